@@ -1,0 +1,43 @@
+/// @brief File streams with the programs' text-line rules.
+///
+/// Writing: each character is one byte (the low 8 bits of its code), every
+/// line ends with CR LF. Reading: a line ends at LF, at a NUL byte or at the
+/// end of the file; CR bytes are dropped wherever they stand; the end of the
+/// file is reached when the read position equals the file's size, so a file
+/// that ends in CR LF yields no empty last line. Every path may use "\" as a
+/// folder separator.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Stream;
+using StreamPtr = std::unique_ptr<Stream>;
+
+/// Opens an existing file for reading; null when it cannot be opened.
+StreamPtr ReadFile(const std::string& path);
+/// Creates or truncates a file for writing; null when it cannot.
+StreamPtr WriteFile(const std::string& path);
+/// Opens an existing file for reading and/or writing; never creates one.
+/// Null when the file does not exist or cannot be opened in that mode.
+StreamPtr OpenFile(const std::string& path, bool readable, bool writeable);
+
+/// The next line by the reading rule; empty text at the end of the file.
+std::string ReadLine(Stream& stream);
+/// True once the read position has reached the file's size.
+bool Eof(Stream& stream);
+/// Writes the text (low 8 bits of each code) and CR LF. False on a write error.
+bool WriteLine(Stream& stream, const std::string& text);
+/// Flushes and closes the stream, leaving it null. False when the flush or
+/// the close failed (a full disk shows here at the latest).
+bool CloseFile(StreamPtr& stream);
+
+/// Removes a file ("\" taken as "/"). True when afterwards no file of that
+/// name exists.
+bool DeleteFile(const std::string& path);
+/// True when a regular file of that name exists.
+bool FileExists(const std::string& path);
+
+}  // namespace platform

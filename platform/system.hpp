@@ -1,0 +1,42 @@
+/// @brief Clock, sleeps, date and time, the shell opener, errors and crashes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+/// A 32-bit millisecond counter that wraps; only differences are meaningful.
+std::int32_t MilliSecs();
+/// Sleeps; no window message and no event is handled meanwhile.
+void Delay(int ms);
+
+/// Local date as "%d %b %Y" in the POSIX locale ("04 Feb 2010").
+std::string CurrentDate();
+/// Local time as "%H:%M:%S".
+std::string CurrentTime();
+
+/// Hands a text to the desktop without waiting: "http:", "https:" and
+/// "file:" texts go to the desktop opener (xdg-open) as one argument, never
+/// through a shell; an executable file of the current folder is started
+/// directly, with no arguments, in the current folder; any other text becomes
+/// "file:" + its full path when such a file exists, else "http:" + the text.
+/// Reports nothing.
+void OpenURL(const std::string& url);
+
+/// Writes the text unchanged to standard error (no line end added) and ends
+/// the process with exit status -1 (255).
+[[noreturn]] void RuntimeError(const std::string& text);
+
+/// Makes a processor exception (SIGSEGV, SIGILL, SIGFPE, SIGBUS) end the
+/// process with the exception's name on standard error.
+void InstallExceptionHandler();
+
+namespace testing {
+/// While set, OpenURL hands its argument (after the rules above) to the
+/// recorder instead of starting anything. An empty function restores it.
+void SetOpenURLRecorder(std::function<void(const std::string&)> recorder);
+}  // namespace testing
+
+}  // namespace platform
