@@ -14,7 +14,12 @@
 namespace platform {
 
 class Stream;
-using StreamPtr = std::unique_ptr<Stream>;
+/// Closes the stream (as CloseFile does, without a result) when its pointer
+/// goes; the type stays opaque to callers.
+struct StreamCloser {
+  void operator()(Stream* stream) const;
+};
+using StreamPtr = std::unique_ptr<Stream, StreamCloser>;
 
 /// Opens an existing file for reading; null when it cannot be opened.
 StreamPtr ReadFile(const std::string& path);

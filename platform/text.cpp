@@ -1,0 +1,34 @@
+/// @brief Helpers over the programs' 8-bit texts.
+#include "platform/text.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+int CodeSum(const std::string& text) {
+  int sum = 0;
+  for (char c : text) sum += Code(c);
+  return sum;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  std::string result;
+  std::size_t start = 0;
+  for (std::size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, start)) {
+    result.append(text, start, hit - start);
+    result += to;
+    start = hit + from.size();
+  }
+  if (start == 0) return text;
+  result.append(text, start, std::string::npos);
+  return result;
+}
+
+std::string NativePath(const std::string& path) {
+  std::string native = path;
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return native;
+}
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+/// @brief Text-line files: the reading and writing rules, opening modes,
+/// deletion, write errors, and bad input.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "platform/streams.hpp"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+class StreamsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vt-streams-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // Every line of a file, read the way the programs read: while not Eof.
+  std::vector<std::string> Lines(const std::string& name) const {
+    std::vector<std::string> lines;
+    StreamPtr in = ReadFile(Path(name));
+    EXPECT_NE(in, nullptr);
+    if (!in) return lines;
+    while (!Eof(*in)) lines.push_back(ReadLine(*in));
+    EXPECT_TRUE(CloseFile(in));
+    return lines;
+  }
+
+  fs::path dir_;
+};
+
+using LineList = std::vector<std::string>;
+
+TEST_F(StreamsTest, ReadsLinesByTheLineRule) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string bytes;
+    LineList lines;
+  } cases[] = {
+      {"LF", "ab\ncd\n", {"ab", "cd"}},
+      {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"NUL ends a line", "ab\0cd\0"s, {"ab", "cd"}},
+      {"lone CR mid-line is dropped", "a\rb\ncd", {"ab", "cd"}},
+      {"CR before LF and NUL alike", "a\r\r\0b\r"s, {"a", "b"}},
+      {"no final line end", "ab\ncd", {"ab", "cd"}},
+      {"empty file", "", {}},
+      {"only CR LF", "\r\n", {""}},
+      {"empty lines kept", "\n\r\n\nx\n", {"", "", "", "x"}},
+      {"ends in CR LF, no empty last line", "x\r\ny\r\n", {"x", "y"}},
+      {"ends in a lone CR", "x\r", {"x"}},
+      {"high codes", "\xe9\xff\x80\n", {"\xe9\xff\x80"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("f.txt", c.bytes);
+    EXPECT_EQ(Lines("f.txt"), c.lines);
+  }
+}
+
+TEST_F(StreamsTest, ReadLineAtTheEndGivesEmptyText) {
+  Put("f.txt", "a\n");
+  StreamPtr in = ReadFile(Path("f.txt"));
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(ReadLine(*in), "a");
+  EXPECT_TRUE(Eof(*in));
+  EXPECT_EQ(ReadLine(*in), "");
+  EXPECT_TRUE(Eof(*in));
+}
+
+TEST_F(StreamsTest, WritesEachCodeAsOneByteThenCrLfAndReadsItBack) {
+  std::string all;
+  for (int code = 1; code < 256; ++code)
+    if (code != '\n' && code != '\r') all += static_cast<char>(code);
+  StreamPtr out = WriteFile(Path("w.txt"));
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(WriteLine(*out, all));
+  EXPECT_TRUE(WriteLine(*out, ""));
+  EXPECT_TRUE(CloseFile(out));
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(Get("w.txt"), all + "\r\n\r\n");
+  EXPECT_EQ(Lines("w.txt"), (LineList{all, ""}));
+}
+
+TEST_F(StreamsTest, WriteFileTruncates) {
+  Put("w.txt", "old contents that are longer\n");
+  StreamPtr out = WriteFile(Path("w.txt"));
+  ASSERT_NE(out, nullptr);
+  WriteLine(*out, "new");
+  ASSERT_TRUE(CloseFile(out));
+  EXPECT_EQ(Get("w.txt"), "new\r\n");
+}
+
+TEST_F(StreamsTest, OpenFileNeverCreates) {
+  EXPECT_EQ(OpenFile(Path("missing.kelu"), true, true), nullptr);
+  EXPECT_EQ(OpenFile(Path("missing.kelu"), false, true), nullptr);
+  EXPECT_FALSE(fs::exists(Path("missing.kelu")));
+
+  Put("there.kelu", "k\n");
+  StreamPtr probe = OpenFile(Path("there.kelu"), true, true);
+  ASSERT_NE(probe, nullptr);
+  EXPECT_TRUE(CloseFile(probe));
+  EXPECT_EQ(Get("there.kelu"), "k\n");
+
+  // Neither a folder nor a path through a regular file opens.
+  EXPECT_EQ(OpenFile(dir_.string(), true, true), nullptr);
+  EXPECT_EQ(ReadFile(dir_.string()), nullptr);
+  EXPECT_EQ(OpenFile(Path("there.kelu/x"), true, true), nullptr);
+}
+
+TEST_F(StreamsTest, ReadThenWriteContinuesAtTheReadPosition) {
+  Put("rw.txt", "ab\ncd\n");
+  StreamPtr s = OpenFile(Path("rw.txt"), true, true);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(ReadLine(*s), "ab");
+  EXPECT_TRUE(WriteLine(*s, "XY"));
+  EXPECT_TRUE(Eof(*s));
+  EXPECT_TRUE(CloseFile(s));
+  EXPECT_EQ(Get("rw.txt"), "ab\nXY\r\n");
+}
+
+TEST_F(StreamsTest, BackslashIsAFolderSeparator) {
+  fs::create_directory(dir_ / "data");
+  const std::string windowsPath = dir_.string() + "\\data\\system.kelu";
+
+  StreamPtr out = WriteFile(windowsPath);
+  ASSERT_NE(out, nullptr);
+  WriteLine(*out, "x");
+  ASSERT_TRUE(CloseFile(out));
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "system.kelu"));
+  EXPECT_TRUE(FileExists(windowsPath));
+  EXPECT_NE(ReadFile(windowsPath), nullptr);
+  EXPECT_NE(OpenFile(windowsPath, true, true), nullptr);
+
+  EXPECT_TRUE(DeleteFile(windowsPath));
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "system.kelu"));
+  EXPECT_FALSE(FileExists(windowsPath));
+  // Nothing of that name left: still true.
+  EXPECT_TRUE(DeleteFile(windowsPath));
+  EXPECT_TRUE(DeleteFile(dir_.string() + "\\nowhere\\x.tmp"));
+  // A folder of that name stays: false.
+  EXPECT_FALSE(DeleteFile(dir_.string() + "\\data"));
+  EXPECT_FALSE(FileExists(dir_.string() + "\\data"));
+}
+
+TEST_F(StreamsTest, WriteErrorsAreReported) {
+  EXPECT_EQ(WriteFile(Path("nofolder/x.tmp")), nullptr);
+  Put("plain", "");
+  EXPECT_EQ(WriteFile(Path("plain/x.tmp")), nullptr);
+
+  // A full disk: the small write is buffered, so the close reports it.
+  StreamPtr full = WriteFile("/dev/full");
+  ASSERT_NE(full, nullptr);
+  WriteLine(*full, "lost");
+  EXPECT_FALSE(CloseFile(full));
+  EXPECT_EQ(full, nullptr);
+
+  // A large write fails already in WriteLine.
+  full = WriteFile("/dev/full");
+  ASSERT_NE(full, nullptr);
+  EXPECT_FALSE(WriteLine(*full, std::string(1 << 20, 'x')));
+  EXPECT_FALSE(CloseFile(full));
+}
+
+// Any bytes: reading never fails, and the lines are exactly the input split
+// by the rule (the reference below is the rule written plainly).
+TEST_F(StreamsTest, RandomBadInputFollowsTheRule) {
+  constexpr unsigned kSeed = 20100204;
+  SCOPED_TRACE("seed " + std::to_string(kSeed));
+  std::mt19937 rng(kSeed);
+
+  auto reference = [](const std::string& bytes) {
+    LineList lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      char c = bytes[i];
+      if (c == '\n' || c == '\0') {
+        lines.push_back(line);
+        line.clear();
+      } else if (c != '\r') {
+        line += c;
+      }
+    }
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\0') lines.push_back(line);
+    return lines;
+  };
+
+  std::vector<std::string> inputs;
+  inputs.emplace_back();
+  std::string binary(200'000, '\0');
+  for (char& c : binary) c = static_cast<char>(rng());
+  inputs.push_back(binary);
+  std::string sparse(100'000, 'a');
+  for (int i = 0; i < 5'000; ++i) sparse[rng() % sparse.size()] = "\0\r\n"[rng() % 3];
+  inputs.push_back(sparse);
+  inputs.push_back(std::string(10'000'000, 'x'));
+  std::string many;
+  for (int i = 0; i < 100'000; ++i) many += std::to_string(rng()) + (rng() % 2 ? "\r\n" : "\n");
+  inputs.push_back(many);
+
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE("input " + std::to_string(i));
+    Put("bad.bin", inputs[i]);
+    LineList expected = reference(inputs[i]);
+    LineList got = Lines("bad.bin");
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+  }
+}
+
+}  // namespace
