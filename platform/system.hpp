@@ -21,7 +21,8 @@ std::string CurrentTime();
 /// "file:" texts go to the desktop opener (xdg-open) as one argument, never
 /// through a shell; an executable file of the current folder is started
 /// directly, with no arguments, in the current folder; any other text becomes
-/// "file:" + its full path when such a file exists, else "http:" + the text.
+/// a file URL of its full path when such a file exists ("file://" + the path,
+/// percent-encoded but for letters, digits, "-._~/"), else "http:" + the text.
 /// Reports nothing.
 void OpenURL(const std::string& url);
 
@@ -35,7 +36,8 @@ void InstallExceptionHandler();
 
 namespace testing {
 /// While set, OpenURL hands its argument (after the rules above) to the
-/// recorder instead of starting anything. An empty function restores it.
+/// recorder instead of starting anything: the opener's argument, or for a
+/// program of the current folder its full path. An empty function restores it.
 void SetOpenURLRecorder(std::function<void(const std::string&)> recorder);
 }  // namespace testing
 

@@ -1,0 +1,179 @@
+/// @brief Clock, date and time, run-time errors, processor exceptions and the
+/// shell opener's rules.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/system.hpp"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+class SystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(SystemTest, MilliSecsCountsMilliseconds) {
+  std::int32_t start = MilliSecs();
+  Delay(30);
+  // Differences stay right across the 32-bit wrap: unsigned arithmetic.
+  auto elapsed = static_cast<std::uint32_t>(MilliSecs()) - static_cast<std::uint32_t>(start);
+  EXPECT_GE(elapsed, 30u);
+  EXPECT_LT(elapsed, 10'000u);
+  Delay(0);
+  Delay(-5);
+}
+
+TEST_F(SystemTest, DateAndTimeInThePosixFormats) {
+  EXPECT_TRUE(::testing::internal::RE::FullMatch(
+      CurrentDate(), "[0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9][0-9][0-9][0-9]"))
+      << CurrentDate();
+  EXPECT_TRUE(::testing::internal::RE::FullMatch(CurrentTime(), "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"))
+      << CurrentTime();
+}
+
+TEST_F(SystemTest, RuntimeErrorWritesTheTextUnchangedAndExits255) {
+  EXPECT_EXIT(RuntimeError("failed to open data/a b.css.html file"), ::testing::ExitedWithCode(255),
+              "^failed to open data/a b\\.css\\.html file$");
+}
+
+// A real fault, not a sanitizer report: the sanitizers stay out of the way.
+__attribute__((no_sanitize("undefined", "address"))) void WriteThroughNull() {
+  *static_cast<volatile int*>(nullptr) = 1;
+}
+__attribute__((no_sanitize("undefined"))) int DivideByZero() {
+  volatile int numerator = 7, zero = 0;
+  return numerator / zero;
+}
+// Overflows the stack: the handler must still run, on a stack of its own.
+volatile int recursionLimit = 1 << 30;
+__attribute__((no_sanitize("address"))) int Recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth < recursionLimit) return Recurse(depth + 1) + frame[0];
+  return frame[0];
+}
+
+TEST_F(SystemTest, ProcessorExceptionsEndTheProcessWithTheirName) {
+  const struct {
+    int signal;
+    const char* message;
+  } cases[] = {
+      {SIGSEGV, "^Processor exception: access violation \\(SIGSEGV\\)\n$"},
+      {SIGILL, "^Processor exception: illegal instruction \\(SIGILL\\)\n$"},
+      {SIGBUS, "^Processor exception: bus error \\(SIGBUS\\)\n$"},
+      {SIGFPE, "^Processor exception: arithmetic exception \\(SIGFPE\\)\n$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    EXPECT_EXIT((InstallExceptionHandler(), ::raise(c.signal)), ::testing::ExitedWithCode(128 + c.signal),
+                c.message);
+  }
+  EXPECT_EXIT((InstallExceptionHandler(), WriteThroughNull()), ::testing::ExitedWithCode(128 + SIGSEGV),
+              "^Processor exception: access violation \\(SIGSEGV\\)\n$");
+  EXPECT_EXIT((InstallExceptionHandler(), std::exit(DivideByZero())), ::testing::ExitedWithCode(128 + SIGFPE),
+              "^Processor exception: integer divide by zero \\(SIGFPE\\)\n$");
+  EXPECT_EXIT((InstallExceptionHandler(), std::exit(Recurse(0))), ::testing::ExitedWithCode(128 + SIGSEGV),
+              "^Processor exception: access violation \\(SIGSEGV\\)\n$");
+}
+
+class OpenURLTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vt-opener-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    platform::testing::SetOpenURLRecorder([this](const std::string& argument) { recorded_.push_back(argument); });
+  }
+  void TearDown() override {
+    platform::testing::SetOpenURLRecorder({});
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+  static void Put(const fs::path& path, const std::string& text, bool executable) {
+    std::ofstream(path) << text;
+    if (executable) fs::permissions(path, fs::perms::owner_exec, fs::perm_options::add);
+  }
+  std::vector<std::string> Open(const std::string& url) {
+    recorded_.clear();
+    OpenURL(url);
+    return recorded_;
+  }
+
+  fs::path dir_, previous_;
+  std::vector<std::string> recorded_;
+};
+
+TEST_F(OpenURLTest, RuleTable) {
+  fs::create_directory("data");
+  Put("kelu5.exe", "#!/bin/sh\n", true);
+  Put("notes.txt", "", false);
+  Put("data/Joe_Run__14 Dec 2026_05_47_49.css.html", "", false);
+  Put("data/a#b?c%d\xe9.html", "", false);
+  fs::create_directory("sub");
+  Put("sub/tool", "#!/bin/sh\n", true);
+  const std::string here = dir_.string();
+
+  const struct {
+    std::string text, argument;
+  } cases[] = {
+      {"http://www.example.org/webvtrn/update.htm", "http://www.example.org/webvtrn/update.htm"},
+      {"https://www.example.org/vt_online.html", "https://www.example.org/vt_online.html"},
+      {"file:/x y.html", "file:/x y.html"},
+      {"http:kelu5.exe", "http:kelu5.exe"},
+      {"kelu5.exe", here + "/kelu5.exe"},
+      {"notes.txt", "file://" + here + "/notes.txt"},
+      {"data\\Joe_Run__14 Dec 2026_05_47_49.css.html",
+       "file://" + here + "/data/Joe_Run__14%20Dec%202026_05_47_49.css.html"},
+      {here + "/data/a#b?c%d\xe9.html", "file://" + here + "/data/a%23b%3Fc%25d%E9.html"},
+      {"./data/../notes.txt", "file://" + here + "/notes.txt"},
+      {"data", "file://" + here + "/data"},
+      {"sub/tool", "file://" + here + "/sub/tool"},
+      {"www.example.org", "http:www.example.org"},
+      {"missing.exe", "http:missing.exe"},
+      {"", "http:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Open(c.text), std::vector{c.argument});
+  }
+}
+
+TEST_F(OpenURLTest, StartsALocalProgramInTheCurrentFolderWithoutWaiting) {
+  platform::testing::SetOpenURLRecorder({});
+  // The program reports its arguments, folder and pid, then lingers a little.
+  Put("tool.exe", "#!/bin/sh\necho \"$# $PWD $$\" > started.tmp\nmv started.tmp started\nsleep 0.2\n", true);
+  auto before = std::chrono::steady_clock::now();
+  OpenURL("tool.exe");
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(150));
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists("started") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in("started");
+  int arguments = -1;
+  std::string folder, pid;
+  in >> arguments >> folder >> pid;
+  EXPECT_EQ(arguments, 0);
+  EXPECT_EQ(fs::path(folder), dir_);
+
+  // Once ended it is reaped: no zombie is left behind.
+  const fs::path proc = "/proc/" + pid;
+  while (fs::exists(proc) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(fs::exists(proc)) << "child " << pid << " not reaped";
+}
+
+}  // namespace
