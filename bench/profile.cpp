@@ -1,0 +1,176 @@
+/// @brief The profile file, its names, writing, reading and check.
+#include "bench/profile.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include "bench/format_time.hpp"
+#include "platform/streams.hpp"
+#include "platform/text.hpp"
+
+namespace vantorin {
+
+namespace {
+
+// Deleting a file fails again and again only when something outside keeps
+// it; retrying at once more often than this does not help.
+constexpr int kDeleteAttempts = 100;
+
+// Codes that a line in a file cannot hold: NUL and LF end it, CR vanishes.
+bool BreaksLine(char c) { return c == '\0' || c == '\n' || c == '\r'; }
+
+std::string AsLine(std::string text) {
+  for (char& c : text) {
+    if (BreaksLine(c)) c = ' ';
+  }
+  return text;
+}
+
+bool IsControl(char c) { return platform::Code(c) < 32 || platform::Code(c) == 127; }
+
+// Part of a text that may be shorter than asked for.
+std::string Mid(const std::string& text, std::size_t pos, std::size_t count) {
+  return pos < text.size() ? text.substr(pos, count) : std::string();
+}
+
+// errno right after a failed call; the platform may leave it unset.
+int LastError() { return errno != 0 ? errno : EIO; }
+
+std::string Reason(int error) { return std::strerror(error); }
+
+bool RemoveFile(const std::string& path) {
+  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
+    if (platform::DeleteFile(path)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string CheckValue(const std::string& timeLine) {
+  // 64 bits: a line read from a damaged file may be long enough to overflow
+  // an int; a real time line sums to a few hundred.
+  std::int64_t sum = 0;
+  for (char c : timeLine) sum += platform::Code(c);
+  return std::to_string(sum);
+}
+
+std::vector<std::string> PlainProfileLines(const ProfileValues& values) {
+  std::vector<std::string> lines;
+  lines.reserve(kProfileLineCount);
+  for (const std::string& value : values.info) lines.push_back(AsLine(value));
+  const std::string time = FormatTime(values.elapsedMs, kProfileTimeFormat);
+  lines.push_back(time);
+  lines.push_back(std::to_string(values.cores));
+  lines.push_back(AsLine(values.userName));
+  lines.push_back(AsLine(values.testName));
+  lines.push_back(CheckValue(time));
+  return lines;
+}
+
+std::string ProfileStamp(const std::string& date, const std::string& time) {
+  return "_" + date + "_" + Mid(time, 0, 2) + "_" + Mid(time, 3, 2) + "_" + Mid(time, 6, 2);
+}
+
+std::string FileNamePart(const std::string& name) {
+  if (name == ".") return "_";
+  if (name == "..") return "__";
+  std::string part = name;
+  for (char& c : part) {
+    if (c == '/' || c == '\\' || IsControl(c)) c = '_';
+  }
+  return part;
+}
+
+std::string ProfileBase(const std::string& folder, const std::string& userName, const std::string& testName,
+                        const std::string& stamp) {
+  return folder + "\\" + FileNamePart(userName) + "_" + FileNamePart(testName) + "_" + stamp;
+}
+
+int WritePlainFile(const std::string& path, const std::vector<std::string>& lines) {
+  errno = 0;
+  platform::StreamPtr file = platform::WriteFile(path);
+  if (!file) return LastError();
+  int error = 0;
+  for (const std::string& line : lines) {
+    errno = 0;
+    if (!platform::WriteLine(*file, line)) {
+      error = LastError();
+      break;
+    }
+  }
+  errno = 0;
+  if (!platform::CloseFile(file) && error == 0) error = LastError();
+  if (error != 0) RemoveFile(path);
+  return error;
+}
+
+int EncipherFile(const std::string& plainPath, const std::string& profilePath, const cifratura& cipher) {
+  errno = 0;
+  platform::StreamPtr plain = platform::ReadFile(plainPath);
+  if (!plain) return LastError();
+  errno = 0;
+  platform::StreamPtr profile = platform::WriteFile(profilePath);
+  if (!profile) {
+    const int error = LastError();
+    platform::CloseFile(plain);
+    return error;
+  }
+  int error = 0;
+  while (!platform::Eof(*plain)) {
+    errno = 0;
+    if (!platform::WriteLine(*profile, cipher.cifraon(platform::ReadLine(*plain)))) {
+      error = LastError();
+      break;
+    }
+  }
+  platform::CloseFile(plain);
+  errno = 0;
+  if (!platform::CloseFile(profile) && error == 0) error = LastError();
+  if (error != 0) RemoveFile(profilePath);
+  return error;
+}
+
+SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, const std::string& date,
+                        const std::string& time) {
+  const std::string base = ProfileBase(folder, values.userName, values.testName, ProfileStamp(date, time));
+  const std::string plainPath = base + ".tmp";
+  const std::string profilePath = base + ".css";
+  const std::string where = "the folder \"" + folder + "\"";
+
+  SaveResult result;
+  if (const int error = WritePlainFile(plainPath, PlainProfileLines(values)); error != 0) {
+    result.error = "Cannot write the profile into " + where + ": " + Reason(error);
+    return result;
+  }
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  if (const int error = EncipherFile(plainPath, profilePath, cipher); error != 0) {
+    RemoveFile(plainPath);
+    result.error = "Cannot write the profile into " + where + ": " + Reason(error);
+    return result;
+  }
+  result.profilePath = profilePath;
+  if (!RemoveFile(plainPath)) {
+    result.error = "The profile is saved, but its temporary file cannot be removed from " + where + ": " +
+                   Reason(LastError());
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+ProfileLines ReadProfile(const std::string& path, const cifratura& cipher) {
+  ProfileLines lines;
+  platform::StreamPtr file = platform::ReadFile(path);
+  if (!file) return lines;
+  for (std::string& slot : lines) {
+    if (platform::Eof(*file)) break;
+    slot = cipher.cifraoff(platform::ReadLine(*file));
+  }
+  platform::CloseFile(file);
+  return lines;
+}
+
+bool ProfilePasses(const ProfileLines& lines) { return CheckValue(lines[kTimeSlot]) == lines[kCheckSlot]; }
+
+}  // namespace vantorin

@@ -1,0 +1,91 @@
+/// @brief The profile file: its 18 lines, its name, the plain temporary file
+/// and the enciphered profile, reading a profile back, and the check that
+/// every reader applies. The Save action and the readers only gather inputs
+/// and show outcomes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/cipher.hpp"
+
+namespace vantorin {
+
+inline constexpr int kProfileLineCount = 18;
+inline constexpr int kInfoValueCount = 13;
+/// The readers keep at most this many lines; only the first 18 are used.
+inline constexpr int kProfileSlots = 400;
+/// Zero-based slots of line 14 (elapsed time) and line 18 (check value).
+inline constexpr int kTimeSlot = 13;
+inline constexpr int kCheckSlot = 17;
+/// The folder of the profiles, relative to the current folder.
+inline constexpr const char* kProfileFolder = "data";
+
+/// A profile's deciphered lines: slot k holds line k + 1; slots that the
+/// file does not reach hold empty text.
+using ProfileLines = std::array<std::string, kProfileSlots>;
+
+/// What one profile records.
+struct ProfileValues {
+  std::array<std::string, kInfoValueCount> info;  ///< lines 1-13
+  std::int32_t elapsedMs = 0;                      ///< line 14, as "$HH:$MM:$SS:$hh"
+  std::int32_t cores = 0;                          ///< line 15
+  std::string userName;                            ///< line 16
+  std::string testName;                            ///< line 17
+};
+
+/// The check value of a time line: the decimal sum of its character codes.
+std::string CheckValue(const std::string& timeLine);
+
+/// The 18 plain lines of a profile. The time line comes from FormatTime (it
+/// pumps once). A code 0, 10 or 13 in a text value would split or shorten
+/// its line in the file, so each becomes a blank; all other codes are kept.
+std::vector<std::string> PlainProfileLines(const ProfileValues& values);
+
+/// "_" + date + "_" + hours + "_" + minutes + "_" + seconds, from one reading
+/// of the clock: date as "%d %b %Y", time as "%H:%M:%S".
+std::string ProfileStamp(const std::string& date, const std::string& time);
+
+/// A name as it may stand in a file name: folder separators ("/" and "\")
+/// and control codes become "_", and a name "." or ".." becomes "_" or "__",
+/// so that the file always lands in its folder.
+std::string FileNamePart(const std::string& name);
+
+/// folder + "\" + user + "_" + test + "_" + stamp, the names in their file
+/// name form; the profile is this + ".css", its temporary plain file + ".tmp".
+std::string ProfileBase(const std::string& folder, const std::string& userName, const std::string& testName,
+                        const std::string& stamp);
+
+/// Writes the lines into a new plain file. Returns 0, or the errno of the
+/// failure; a failed file is removed again and nothing is written into a
+/// stream that failed to open.
+int WritePlainFile(const std::string& path, const std::vector<std::string>& lines);
+
+/// Reads the plain file line by line and writes each line enciphered into a
+/// new profile file. Returns 0 or the errno of the failure; a half-written
+/// profile is removed again.
+int EncipherFile(const std::string& plainPath, const std::string& profilePath, const cifratura& cipher);
+
+struct SaveResult {
+  bool ok = false;
+  std::string profilePath;  ///< the ".css" file, when it was written
+  std::string error;        ///< why it failed, naming the folder
+};
+
+/// Saves a profile in `folder`: the plain temporary file, the enciphered
+/// profile, then the temporary file removed. On failure nothing of this save
+/// is left behind and the result says why.
+SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, const std::string& date,
+                        const std::string& time);
+
+/// Reads and deciphers a profile into its slots, stopping after the last
+/// slot. A file that cannot be opened gives all slots empty.
+ProfileLines ReadProfile(const std::string& path, const cifratura& cipher);
+
+/// The readers' check: the decimal sum of the codes of line 14 equals
+/// line 18 exactly. A profile of fewer than 18 lines fails (line 18 empty).
+bool ProfilePasses(const ProfileLines& lines);
+
+}  // namespace vantorin

@@ -1,0 +1,251 @@
+/// @brief The profile file: lines, names, the two files, the check, failures.
+#include "bench/profile.hpp"
+
+#include <gtest/gtest.h>
+
+#include "bench/format_time.hpp"
+#include "tests/support/files.hpp"
+
+namespace vantorin {
+namespace {
+
+using testing::CrLfLines;
+using testing::ReadBytes;
+using testing::TempFolder;
+
+constexpr const char* kDate = "14 Dec 2026";
+constexpr const char* kTime = "05:07:09";
+
+ProfileValues SampleValues() {
+  ProfileValues values;
+  for (int i = 0; i < kInfoValueCount; ++i) values.info[static_cast<std::size_t>(i)] = "value " + std::to_string(i + 1);
+  values.info[4] = "";  // a missing system-information value
+  values.info[8] = "Proc\xE9ssor \xFF\x01";
+  values.elapsedMs = 12345678;
+  values.cores = 48;
+  values.userName = "Ann";
+  values.testName = "Run 1";
+  return values;
+}
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  EXPECT_EQ(start, bytes.size()) << "bytes after the last CR LF";
+  return lines;
+}
+
+TEST(ProfileLines, HoldTheValuesInTheirOrder) {
+  const std::vector<std::string> lines = PlainProfileLines(SampleValues());
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[0], "value 1");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[8], "Proc\xE9ssor \xFF\x01");
+  EXPECT_EQ(lines[12], "value 13");
+  EXPECT_EQ(lines[13], "03:25:45:67");
+  EXPECT_EQ(lines[14], "48");
+  EXPECT_EQ(lines[15], "Ann");
+  EXPECT_EQ(lines[16], "Run 1");
+  EXPECT_EQ(lines[17], "590");
+}
+
+TEST(ProfileLines, CheckValueIsTheCodeSumOfTheTimeLine) {
+  EXPECT_EQ(CheckValue("00:00:00:00"), "558");
+  EXPECT_EQ(CheckValue("23:59:59:99"), "609");
+  EXPECT_EQ(CheckValue(""), "0");
+  EXPECT_EQ(CheckValue("\xFF"), "255");
+  ProfileValues values;
+  values.elapsedMs = 86399999;
+  EXPECT_EQ(PlainProfileLines(values)[17], "609");
+  values.elapsedMs = 0;
+  EXPECT_EQ(PlainProfileLines(values)[17], "558");
+}
+
+// A NUL, LF or CR in a name would split or shorten its line in the file;
+// such codes become blanks, every other code stays as typed.
+TEST(ProfileLines, LineBreakingCodesInTextsBecomeBlanks) {
+  ProfileValues values;
+  values.userName = std::string("a\nb\rc", 5) + std::string(1, '\0') + "d/..\\e";
+  values.testName = "\x01\xFF";
+  values.info[0] = "x\ny";
+  const std::vector<std::string> lines = PlainProfileLines(values);
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[15], "a b c d/..\\e");
+  EXPECT_EQ(lines[16], "\x01\xFF");
+  EXPECT_EQ(lines[0], "x y");
+}
+
+TEST(ProfileNames, StampAndBaseFromOneReading) {
+  EXPECT_EQ(ProfileStamp("04 Feb 2010", "13:05:09"), "_04 Feb 2010_13_05_09");
+  EXPECT_EQ(ProfileBase("data", "Ann", "Run 1", "_04 Feb 2010_13_05_09"), "data\\Ann_Run 1__04 Feb 2010_13_05_09");
+  // Both names empty: three "_" between the folder and the date.
+  EXPECT_EQ(ProfileBase("data", "", "", ProfileStamp("04 Feb 2010", "13:05:09")), "data\\___04 Feb 2010_13_05_09");
+}
+
+TEST(ProfileNames, UnsafeNamesStayInsideTheFolder) {
+  const struct {
+    const char* name;
+    const char* part;
+  } cases[] = {
+      {"../x", ".._x"},  {"a/b", "a_b"},   {"a\\b", "a_b"},         {"..", "__"},  {".", "_"},
+      {"...", "..."},    {"tab\there", "tab_here"}, {"\x7F", "_"}, {"a:b*?", "a:b*?"},
+      {"Jos\xE9", "Jos\xE9"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNamePart(c.name), c.part) << "name \"" << c.name << "\"";
+
+  TempFolder folder;
+  for (const auto& [user, test] : {std::pair{"../x", "a/b"}, std::pair{"..", "."}, std::pair{"a\\b", "/"}}) {
+    ProfileValues values = SampleValues();
+    values.userName = user;
+    values.testName = test;
+    const SaveResult result = WriteProfile(folder.path().string(), values, kDate, kTime);
+    ASSERT_TRUE(result.ok) << result.error;
+    const ProfileLines lines = ReadProfile(result.profilePath, cifratura::Create(kCipherSeed));
+    EXPECT_EQ(lines[15], user);  // lines 16 and 17 keep the names as typed
+    EXPECT_EQ(lines[16], test);
+  }
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{".._x_a_b__14 Dec 2026_05_07_09.css",
+                                                        "______14 Dec 2026_05_07_09.css",
+                                                        "a_b____14 Dec 2026_05_07_09.css"}));
+}
+
+// The two steps of a save one by one: the plain file, then the profile that
+// enciphers it line by line.
+TEST(ProfileFiles, ProfileEnciphersThePlainFileLineByLine) {
+  TempFolder folder;
+  const std::vector<std::string> plain = PlainProfileLines(SampleValues());
+  const std::string plainPath = folder / "p.tmp";
+  const std::string profilePath = folder / "p.css";
+  ASSERT_EQ(WritePlainFile(plainPath, plain), 0);
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  ASSERT_EQ(EncipherFile(plainPath, profilePath, cipher), 0);
+
+  const std::string plainBytes = ReadBytes(plainPath);
+  const std::string profileBytes = ReadBytes(profilePath);
+  EXPECT_EQ(plainBytes, CrLfLines(plain));  // 18 lines, one CR LF after each
+  ASSERT_EQ(profileBytes.size(), plainBytes.size());
+  const std::vector<std::string> profileLines = LinesOf(profileBytes);
+  ASSERT_EQ(profileLines.size(), 18u);
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(profileLines[i], cipher.cifraon(plain[i])) << "line " << i + 1;
+  }
+}
+
+TEST(ProfileFiles, SaveLeavesOnlyTheProfileWhichPasses) {
+  TempFolder folder;
+  const SaveResult result = WriteProfile(folder.path().string(), SampleValues(), kDate, kTime);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.profilePath, folder.path().string() + "\\Ann_Run 1__14 Dec 2026_05_07_09.css");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Ann_Run 1__14 Dec 2026_05_07_09.css"});
+
+  const ProfileLines lines = ReadProfile(result.profilePath, cifratura::Create(kCipherSeed));
+  const std::vector<std::string> plain = PlainProfileLines(SampleValues());
+  for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(lines[i], plain[i]) << "line " << i + 1;
+  for (std::size_t i = plain.size(); i < lines.size(); ++i) ASSERT_EQ(lines[i], "");
+  EXPECT_TRUE(ProfilePasses(lines));
+
+  // Saving again at the same second replaces the file.
+  ProfileValues other = SampleValues();
+  other.elapsedMs = 0;
+  ASSERT_TRUE(WriteProfile(folder.path().string(), other, kDate, kTime).ok);
+  EXPECT_EQ(ReadProfile(result.profilePath, cifratura::Create(kCipherSeed))[13], "00:00:00:00");
+  EXPECT_EQ(folder.Entries().size(), 1u);
+}
+
+TEST(ProfileFiles, FolderThatCannotHoldFilesIsReportedAndNothingIsLeft) {
+  TempFolder folder;
+  testing::WriteBytes(folder.path() / "plain-file", "x");
+  const struct {
+    std::string folder;
+    const char* reason;
+  } cases[] = {
+      {folder / "data", "No such file or directory"},
+      {folder / "plain-file", "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    const SaveResult result = WriteProfile(c.folder, SampleValues(), kDate, kTime);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.profilePath, "");
+    EXPECT_EQ(result.error, "Cannot write the profile into the folder \"" + c.folder + "\": " + c.reason);
+  }
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plain-file"});
+  EXPECT_EQ(ReadBytes(folder.path() / "plain-file"), "x");
+}
+
+TEST(ProfileFiles, TooLongANameIsReportedAndNothingIsLeft) {
+  TempFolder folder;
+  ProfileValues values = SampleValues();
+  values.userName = std::string(300, 'u');
+  const SaveResult result = WriteProfile(folder.path().string(), values, kDate, kTime);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("File name too long"), std::string::npos) << result.error;
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+ProfileLines Deciphered(const std::vector<std::string>& lines) {
+  ProfileLines slots;
+  std::copy(lines.begin(), lines.end(), slots.begin());
+  return slots;
+}
+
+TEST(ProfileCheck, ComparesLine18WithTheSumOfLine14Exactly) {
+  const std::vector<std::string> good = PlainProfileLines(SampleValues());
+  auto with = [&good](std::size_t slot, const std::string& text) {
+    std::vector<std::string> lines = good;
+    lines[slot] = text;
+    return lines;
+  };
+  std::vector<std::string> seventeen = good;
+  seventeen.pop_back();
+  std::vector<std::string> longer = good;
+  longer.insert(longer.end(), {"line 19", "line 20"});
+  std::vector<std::string> emptyTime = with(kTimeSlot, "");
+  emptyTime[kCheckSlot] = "0";
+  std::vector<std::string> sameSum = with(kTimeSlot, "03:25:45:76");  // digits swapped, same sum
+
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    bool passes;
+  } cases[] = {
+      {"as saved", good, true},
+      {"changed line 16", with(15, "Someone else"), true},
+      {"changed system information", with(0, "<b>other</b>"), true},
+      {"empty line 14, line 18 \"0\"", emptyTime, true},
+      {"line 14 changed, same sum", sameSum, true},
+      {"lines after the 18th", longer, true},
+      {"17 lines", seventeen, false},
+      {"no lines", {}, false},
+      {"leading zero", with(kCheckSlot, "0590"), false},
+      {"trailing blank", with(kCheckSlot, "590 "), false},
+      {"leading blank", with(kCheckSlot, " 590"), false},
+      {"plus sign", with(kCheckSlot, "+590"), false},
+      {"changed line 14", with(kTimeSlot, "03:25:45:68"), false},
+      {"empty line 14, line 18 empty", with(kCheckSlot, ""), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProfilePasses(Deciphered(c.lines)), c.passes) << c.what;
+}
+
+TEST(ProfileRead, SeventeenLineFileFailsAndMissingFileGivesEmptySlots) {
+  TempFolder folder;
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  std::vector<std::string> lines = PlainProfileLines(SampleValues());
+  lines.pop_back();
+  std::string bytes;
+  for (const std::string& line : lines) bytes += cipher.cifraon(line) + "\r\n";
+  testing::WriteBytes(folder.path() / "short.css", bytes);
+  const ProfileLines read = ReadProfile(folder / "short.css", cipher);
+  EXPECT_EQ(read[16], "Run 1");
+  EXPECT_FALSE(ProfilePasses(read));
+
+  const ProfileLines missing = ReadProfile(folder / "missing.css", cipher);
+  for (const std::string& slot : missing) ASSERT_EQ(slot, "");
+  EXPECT_FALSE(ProfilePasses(missing));
+}
+
+}  // namespace
+}  // namespace vantorin
