@@ -21,11 +21,18 @@ struct Event {
 std::deque<Event> queue;
 Event current;
 
-// Filled by any thread, emptied by the GUI thread. `inboxCount` mirrors the
-// inbox's size so that a pump with nothing posted takes no lock.
-std::mutex inboxMutex;
-std::condition_variable inboxSignal;
-std::vector<Event> inbox;
+// Filled by any thread, emptied by the GUI thread. Never destroyed: a timer
+// thread may still post while the process ends.
+struct Inbox {
+  std::mutex mutex;
+  std::condition_variable signal;
+  std::vector<Event> events;
+};
+Inbox& TheInbox() {
+  static Inbox* inbox = new Inbox;
+  return *inbox;
+}
+// Mirrors the inbox's size so that a pump with nothing posted takes no lock.
 std::atomic<std::size_t> inboxCount{0};
 
 // Read from any thread (wake), so each hook is an atomic of its own.
@@ -35,10 +42,11 @@ std::atomic<void (*)()> wakeHook{nullptr};
 
 void TakeInbox() {
   if (inboxCount.load(std::memory_order_acquire) == 0) return;
+  Inbox& inbox = TheInbox();
   std::vector<Event> posted;
   {
-    std::lock_guard lock(inboxMutex);
-    posted.swap(inbox);
+    std::lock_guard lock(inbox.mutex);
+    posted.swap(inbox.events);
     inboxCount.store(0, std::memory_order_relaxed);
   }
   queue.insert(queue.end(), posted.begin(), posted.end());
@@ -49,12 +57,13 @@ void TakeInbox() {
 void PostEvent(int id, const void* source) { queue.push_back({id, source}); }
 
 void PostFromThread(int id, const void* source) {
+  Inbox& inbox = TheInbox();
   {
-    std::lock_guard lock(inboxMutex);
-    inbox.push_back({id, source});
-    inboxCount.store(inbox.size(), std::memory_order_release);
+    std::lock_guard lock(inbox.mutex);
+    inbox.events.push_back({id, source});
+    inboxCount.store(inbox.events.size(), std::memory_order_release);
   }
-  inboxSignal.notify_one();
+  inbox.signal.notify_one();
   if (auto wake = wakeHook.load(std::memory_order_acquire)) wake();
 }
 
@@ -81,8 +90,9 @@ int WaitEvent() {
       // The window system's wait also returns on a wake from PostFromThread.
       wait();
     } else {
-      std::unique_lock lock(inboxMutex);
-      inboxSignal.wait(lock, [] { return !inbox.empty(); });
+      Inbox& inbox = TheInbox();
+      std::unique_lock lock(inbox.mutex);
+      inbox.signal.wait(lock, [&inbox] { return !inbox.events.empty(); });
     }
   }
 }
@@ -101,8 +111,9 @@ int QueuedEvents() { return static_cast<int>(queue.size()); }
 void ClearEvents() {
   queue.clear();
   current = {};
-  std::lock_guard lock(inboxMutex);
-  inbox.clear();
+  Inbox& inbox = TheInbox();
+  std::lock_guard lock(inbox.mutex);
+  inbox.events.clear();
   inboxCount.store(0, std::memory_order_relaxed);
 }
 
