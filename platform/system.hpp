@@ -31,7 +31,10 @@ void OpenURL(const std::string& url);
 [[noreturn]] void RuntimeError(const std::string& text);
 
 /// Makes a processor exception (SIGSEGV, SIGILL, SIGFPE, SIGBUS) end the
-/// process with the exception's name on standard error.
+/// process with the exception's name on standard error ("Processor
+/// exception: access violation (SIGSEGV)" and a line end) and exit status
+/// 128 + the signal's number. The calling thread gets a stack of its own for
+/// the handler, so that a stack overflow is reported too.
 void InstallExceptionHandler();
 
 namespace testing {
