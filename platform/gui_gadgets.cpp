@@ -1,0 +1,506 @@
+/// @brief Gadgets over Qt 6 Widgets: windows, panels, labels, buttons, text
+/// fields and text areas, their texts, colours and states, and the window
+/// system's side of the event queue.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTextCursor>
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "platform/events.hpp"
+#include "platform/gui_internal.hpp"
+#include "platform/testing.hpp"
+
+namespace platform {
+namespace {
+
+std::unordered_set<Gadget*> liveGadgets;
+
+bool Live(const Gadget* gadget) { return liveGadgets.count(const_cast<Gadget*>(gadget)) != 0; }
+
+/// Frame sizes the window manager gave the last shown window of each kind
+/// (normal, tool), so that a new window starts close to its outer size.
+QSize lastFrame[2];
+
+/// Insets of a group panel's client area inside its frame.
+constexpr QMargins kGroupInsets{4, 12, 4, 4};
+
+class WindowWidget : public QWidget {
+ public:
+  WindowWidget(Gadget* gadget, QSize outer) : gadget_(gadget), outer_(outer) {}
+
+  /// Sets the client size so that the frame the window manager adds makes
+  /// the outer size asked for; called again whenever the frame changes.
+  void FitOuterSize() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    QSize known = frame.isEmpty() && !isVisible() ? lastFrame[tool()] : frame;
+    if (isVisible() && !frame.isNull()) lastFrame[tool()] = frame;
+    const QSize client = (outer_ - known).expandedTo(QSize(1, 1));
+    if (client != size() || minimumSize() != client) setFixedSize(client);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // The close box only reports; the program decides what happens.
+    event->ignore();
+    PostEvent(EVENT_WINDOWCLOSE, gadget_);
+  }
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    FitOuterSize();
+  }
+  void moveEvent(QMoveEvent* event) override {
+    // The window manager's reparenting shows up as a move.
+    QWidget::moveEvent(event);
+    FitOuterSize();
+  }
+
+ private:
+  int tool() const { return (gadget_->style & WINDOW_TOOL) ? 1 : 0; }
+  Gadget* gadget_;
+  QSize outer_;
+};
+
+/// Paints a panel's colour or its picture tiled from the client's top-left.
+void PaintPanelBackground(QWidget* widget, const Gadget* gadget, QPoint clientOrigin) {
+  if (gadget->tile.isNull() && !gadget->background) return;
+  QPainter painter(widget);
+  if (!gadget->tile.isNull()) {
+    const int w = gadget->tile.width(), h = gadget->tile.height();
+    const QPoint offset(((-clientOrigin.x()) % w + w) % w, ((-clientOrigin.y()) % h + h) % h);
+    painter.drawTiledPixmap(widget->rect(), gadget->tile, offset);
+  } else {
+    painter.fillRect(widget->rect(), *gadget->background);
+  }
+}
+
+class GroupPanel : public QGroupBox {
+ public:
+  GroupPanel(Gadget* gadget, const QString& title) : QGroupBox(title), gadget_(gadget) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    PaintPanelBackground(this, gadget_, gadget_->client->pos());
+    QGroupBox::paintEvent(event);
+  }
+
+ private:
+  Gadget* gadget_;
+};
+
+class PlainPanel : public QWidget {
+ public:
+  explicit PlainPanel(Gadget* gadget) : gadget_(gadget) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { PaintPanelBackground(this, gadget_, QPoint(0, 0)); }
+
+ private:
+  Gadget* gadget_;
+};
+
+/// A text area whose edits by the program post no action.
+class TextArea : public QPlainTextEdit {
+ public:
+  bool programEdit = false;
+};
+
+class ProgramEdit {
+ public:
+  explicit ProgramEdit(TextArea* area) : area_(area) { area_->programEdit = true; }
+  ~ProgramEdit() { area_->programEdit = false; }
+  ProgramEdit(const ProgramEdit&) = delete;
+  ProgramEdit& operator=(const ProgramEdit&) = delete;
+
+ private:
+  TextArea* area_;
+};
+
+/// A CR, or CR LF, is a line break of a text area.
+QString AreaText(const std::string& text) {
+  QString s = ToQt(text);
+  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+QApplication* app = nullptr;
+
+void ProcessMessages() { QCoreApplication::processEvents(); }
+
+void WaitForMessages() {
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // Outside a running event loop, objects deleted later are left until asked.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QAbstractEventDispatcher* guiDispatcher = nullptr;
+
+void WakeGuiThread() { guiDispatcher->wakeUp(); }
+
+/// Makes `widget` show `gadget` inside its parent's client area.
+Gadget* Attach(Gadget* gadget, QWidget* widget, int x, int y, int w, int h) {
+  gadget->widget = widget;
+  widget->setFont(DefaultControlFont());
+  if (Gadget* parent = gadget->parent) {
+    widget->setParent(parent->client);
+    parent->children.push_back(gadget);
+  }
+  widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+  gadget->focusPolicy = widget->focusPolicy();
+  if (InputBlocked(gadget)) widget->setFocusPolicy(Qt::NoFocus);
+  widget->show();
+  liveGadgets.insert(gadget);
+  return gadget;
+}
+
+/// Controls can only be made inside a window or a panel.
+bool CanHold(const Gadget* parent) { return Live(parent) && parent->client; }
+
+void CollectTree(Gadget* gadget, std::vector<Gadget*>& out) {
+  out.push_back(gadget);
+  for (Gadget* child : gadget->children) CollectTree(child, out);
+}
+
+/// Gives blocked controls no focus and restores the others' focus policy.
+void RefreshFocus(Gadget* gadget) {
+  if (!gadget->client) {
+    const bool blocked = InputBlocked(gadget);
+    gadget->widget->setFocusPolicy(blocked ? Qt::NoFocus : gadget->focusPolicy);
+    if (blocked && gadget->widget->hasFocus()) gadget->widget->clearFocus();
+  }
+  for (Gadget* child : gadget->children) RefreshFocus(child);
+}
+
+void SetPanelInput(Gadget* panel, bool blocked) {
+  panel->inputBlocked = blocked;
+  panel->client->setAttribute(Qt::WA_TransparentForMouseEvents, blocked);
+  RefreshFocus(panel);
+}
+
+Gadget* FirstTabStop(Gadget* gadget) {
+  for (Gadget* child : gadget->children) {
+    if (child->client) {
+      if (Gadget* found = FirstTabStop(child)) return found;
+    } else if ((child->widget->focusPolicy() & Qt::TabFocus) && child->widget->isEnabled()) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+/// Sets a colour role in every colour group, or in the active ones only, so
+/// that a disabled control can still show its disabled text.
+void SetRole(QWidget* widget, QPalette::ColorRole role, const QColor& colour, bool allGroups) {
+  QPalette palette = widget->palette();
+  if (allGroups) {
+    palette.setColor(role, colour);
+  } else {
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+  }
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+Gadget* GadgetFromHandle(std::uintptr_t handle) {
+  auto* gadget = reinterpret_cast<Gadget*>(handle);
+  return liveGadgets.count(gadget) ? gadget : nullptr;
+}
+
+bool InputBlocked(const Gadget* gadget) {
+  for (const Gadget* p = gadget->parent; p; p = p->parent) {
+    if (p->inputBlocked) return true;
+  }
+  return false;
+}
+
+void InitGui() {
+  if (app) return;
+  // Fixed window positions and opacity need X11; under Wayland, XWayland.
+  if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 0);
+  static int argc = 1;
+  static char name[] = "vantorin";
+  static char* argv[] = {name, nullptr};
+  app = new QApplication(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  // One look on every desktop, so that the fixed layouts look alike.
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  RegisterFontFaces();
+  guiDispatcher = QAbstractEventDispatcher::instance(app->thread());
+  SystemHooks hooks;
+  hooks.process = ProcessMessages;
+  hooks.wait = WaitForMessages;
+  hooks.wake = WakeGuiThread;
+  SetSystemHooks(hooks);
+}
+
+Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, Gadget* /*group*/, int style) {
+  auto* gadget = new Gadget(Gadget::Kind::Window, style, nullptr);
+  auto* window = new WindowWidget(gadget, QSize(std::max(w, 1), std::max(h, 1)));
+  gadget->widget = gadget->client = window;
+  Qt::WindowFlags flags = (style & WINDOW_TOOL) ? Qt::Tool : Qt::Window;
+  if (style & WINDOW_TITLEBAR) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint;
+    if (!(style & WINDOW_TOOL)) flags |= Qt::WindowMinimizeButtonHint;
+  } else {
+    flags |= Qt::FramelessWindowHint;
+  }
+  window->setWindowFlags(flags);
+  window->setWindowTitle(ToQt(title));
+  window->setFont(DefaultControlFont());
+  window->FitOuterSize();
+  if (style & WINDOW_CENTER) {
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    x = desk.x() + (desk.width() - w) / 2;
+    y = desk.y() + (desk.height() - h) / 2;
+  }
+  window->move(x, y);  // a top-level's position is its frame's
+  liveGadgets.insert(gadget);
+  if (!(style & WINDOW_HIDDEN)) window->show();
+  return gadget;
+}
+
+Gadget* CreatePanel(int x, int y, int w, int h, Gadget* parent, int style, const std::string& title) {
+  if (!CanHold(parent)) return nullptr;
+  auto* gadget = new Gadget(Gadget::Kind::Panel, style, parent);
+  QWidget* widget;
+  if (style & PANEL_GROUP) {
+    auto* box = new GroupPanel(gadget, ToQt(title));
+    gadget->client = new QWidget(box);
+    gadget->client->setGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)).marginsRemoved(kGroupInsets));
+    widget = box;
+  } else {
+    widget = gadget->client = new PlainPanel(gadget);  // a plain panel shows no title
+  }
+  return Attach(gadget, widget, x, y, w, h);
+}
+
+Gadget* CreateLabel(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style) {
+  if (!CanHold(parent)) return nullptr;
+  auto* label = new QLabel(ToQt(text));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  const Qt::Alignment horizontal = (style & LABEL_CENTER)  ? Qt::AlignHCenter
+                                   : (style & LABEL_RIGHT) ? Qt::AlignRight
+                                                           : Qt::AlignLeft;
+  label->setAlignment(horizontal | Qt::AlignTop);
+  return Attach(new Gadget(Gadget::Kind::Label, style, parent), label, x, y, w, h);
+}
+
+Gadget* CreateButton(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style) {
+  if (!CanHold(parent)) return nullptr;
+  auto* gadget = new Gadget(Gadget::Kind::Button, style, parent);
+  auto* button = new QPushButton(ToQt(text));
+  button->setAutoDefault(false);
+  QObject::connect(button, &QPushButton::clicked, [gadget] {
+    if (!InputBlocked(gadget)) PostEvent(EVENT_GADGETACTION, gadget);
+  });
+  return Attach(gadget, button, x, y, w, h);
+}
+
+Gadget* CreateTextField(int x, int y, int w, int h, Gadget* parent, int style) {
+  if (!CanHold(parent)) return nullptr;
+  auto* gadget = new Gadget(Gadget::Kind::TextField, style, parent);
+  auto* field = new QLineEdit;
+  // textEdited comes from the user's edits only, one per edit (a paste is one).
+  QObject::connect(field, &QLineEdit::textEdited, [gadget] { PostEvent(EVENT_GADGETACTION, gadget); });
+  return Attach(gadget, field, x, y, w, h);
+}
+
+Gadget* CreateTextArea(int x, int y, int w, int h, Gadget* parent, int style) {
+  if (!CanHold(parent)) return nullptr;
+  auto* gadget = new Gadget(Gadget::Kind::TextArea, style, parent);
+  auto* area = new TextArea;
+  area->setLineWrapMode((style & TEXTAREA_WORDWRAP) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  area->setReadOnly(style & TEXTAREA_READONLY);
+  QObject::connect(area, &QPlainTextEdit::textChanged, [gadget, area] {
+    if (!area->programEdit) PostEvent(EVENT_GADGETACTION, gadget);
+  });
+  return Attach(gadget, area, x, y, w, h);
+}
+
+void SetGadgetText(Gadget* gadget, const std::string& text) {
+  if (!Live(gadget)) return;
+  QWidget* widget = gadget->widget;
+  switch (gadget->kind) {
+    case Gadget::Kind::Window:
+      widget->setWindowTitle(ToQt(text));
+      break;
+    case Gadget::Kind::Panel:
+      if (auto* box = qobject_cast<QGroupBox*>(widget)) box->setTitle(ToQt(text));
+      break;
+    case Gadget::Kind::Label:
+      static_cast<QLabel*>(widget)->setText(ToQt(text));
+      break;
+    case Gadget::Kind::Button:
+      static_cast<QPushButton*>(widget)->setText(ToQt(text));
+      break;
+    case Gadget::Kind::TextField:
+      static_cast<QLineEdit*>(widget)->setText(ToQt(text));
+      break;
+    case Gadget::Kind::TextArea: {
+      auto* area = static_cast<TextArea*>(widget);
+      ProgramEdit edit(area);
+      area->setPlainText(AreaText(text));
+      break;
+    }
+  }
+}
+
+std::string GadgetText(Gadget* gadget) {
+  if (!Live(gadget)) return {};
+  QWidget* widget = gadget->widget;
+  switch (gadget->kind) {
+    case Gadget::Kind::Window:
+      return FromQt(widget->windowTitle());
+    case Gadget::Kind::Panel:
+      if (auto* box = qobject_cast<QGroupBox*>(widget)) return FromQt(box->title());
+      return {};
+    case Gadget::Kind::Label:
+      return FromQt(static_cast<QLabel*>(widget)->text());
+    case Gadget::Kind::Button:
+      return FromQt(static_cast<QPushButton*>(widget)->text());
+    case Gadget::Kind::TextField:
+      return FromQt(static_cast<QLineEdit*>(widget)->text());
+    case Gadget::Kind::TextArea:
+      return FromQt(static_cast<QPlainTextEdit*>(widget)->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')));
+  }
+  return {};
+}
+
+std::string TextFieldText(Gadget* field) { return GadgetText(field); }
+
+void AddTextAreaText(Gadget* area, const std::string& text) {
+  if (!Live(area) || area->kind != Gadget::Kind::TextArea) return;
+  auto* widget = static_cast<TextArea*>(area->widget);
+  ProgramEdit edit(widget);
+  QTextCursor cursor(widget->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(AreaText(text));
+}
+
+void SetGadgetColor(Gadget* gadget, int r, int g, int b, int bg) {
+  if (!Live(gadget)) return;
+  if (!bg) return SetGadgetTextColor(gadget, r, g, b);
+  const QColor colour(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+  QWidget* widget = gadget->widget;
+  switch (gadget->kind) {
+    case Gadget::Kind::Panel:
+      gadget->background = colour;
+      widget->update();
+      break;
+    case Gadget::Kind::Window:
+    case Gadget::Kind::Label:
+      SetRole(widget, QPalette::Window, colour, true);
+      widget->setAutoFillBackground(true);
+      break;
+    case Gadget::Kind::Button:
+      SetRole(widget, QPalette::Button, colour, true);
+      break;
+    case Gadget::Kind::TextField:
+    case Gadget::Kind::TextArea:
+      SetRole(widget, QPalette::Base, colour, true);
+      break;
+  }
+}
+
+void SetGadgetTextColor(Gadget* gadget, int r, int g, int b) {
+  if (!Live(gadget)) return;
+  const QColor colour(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+  switch (gadget->kind) {
+    case Gadget::Kind::Window:
+    case Gadget::Kind::Panel:
+    case Gadget::Kind::Label:
+      SetRole(gadget->widget, QPalette::WindowText, colour, false);
+      break;
+    case Gadget::Kind::Button:
+      SetRole(gadget->widget, QPalette::ButtonText, colour, false);
+      break;
+    case Gadget::Kind::TextField:
+    case Gadget::Kind::TextArea:
+      SetRole(gadget->widget, QPalette::Text, colour, false);
+      break;
+  }
+}
+
+void ShowGadget(Gadget* gadget) {
+  if (Live(gadget)) gadget->widget->show();
+}
+
+void HideGadget(Gadget* gadget) {
+  if (Live(gadget)) gadget->widget->hide();
+}
+
+void EnableGadget(Gadget* gadget) {
+  if (!Live(gadget)) return;
+  if (gadget->kind == Gadget::Kind::Panel) return SetPanelInput(gadget, false);
+  gadget->widget->setEnabled(true);
+}
+
+void DisableGadget(Gadget* gadget) {
+  if (!Live(gadget)) return;
+  // A disabled panel keeps its controls enabled, so that they are not greyed
+  // out, and takes their mouse and keyboard input away instead.
+  if (gadget->kind == Gadget::Kind::Panel) return SetPanelInput(gadget, true);
+  gadget->widget->setEnabled(false);
+}
+
+void ActivateGadget(Gadget* gadget) {
+  if (!Live(gadget)) return;
+  if (gadget->kind == Gadget::Kind::Window) return ActivateWindow(gadget);
+  if (InputBlocked(gadget)) return;
+  gadget->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void ActivateWindow(Gadget* window) {
+  if (!Live(window) || window->kind != Gadget::Kind::Window) return;
+  window->widget->raise();
+  window->widget->activateWindow();
+  if (Gadget* first = FirstTabStop(window)) {
+    first->widget->setFocus(Qt::TabFocusReason);
+  } else {
+    window->widget->setFocus(Qt::ActiveWindowFocusReason);
+  }
+}
+
+void FreeGadget(Gadget* gadget) {
+  if (!Live(gadget)) return;
+  if (Gadget* parent = gadget->parent) {
+    auto& siblings = parent->children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), gadget));
+  }
+  std::vector<Gadget*> tree;
+  CollectTree(gadget, tree);
+  delete gadget->widget;  // Qt deletes the child widgets with it
+  for (Gadget* g : tree) {
+    liveGadgets.erase(g);
+    delete g;
+  }
+}
+
+std::uintptr_t QueryGadget(Gadget* gadget, int what) {
+  if (what != QUERY_HWND || !Live(gadget)) return 0;
+  return reinterpret_cast<std::uintptr_t>(gadget);
+}
+
+namespace testing {
+QWidget* GadgetWidget(Gadget* gadget) {
+  return Live(gadget) ? gadget->widget : nullptr;
+}
+}  // namespace testing
+
+}  // namespace platform

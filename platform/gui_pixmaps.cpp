@@ -1,0 +1,91 @@
+/// @brief Pictures compiled into the program ("incbin::NAME"), decoded with
+/// libpng at every use, and their three uses: window icon, tiled panel
+/// background, push-button face.
+#include <png.h>
+
+#include <QIcon>
+#include <QPushButton>
+#include <QWidget>
+#include <cstring>
+#include <map>
+
+#include "platform/gui_internal.hpp"
+
+namespace platform {
+namespace {
+
+struct Embedded {
+  const unsigned char* data;
+  std::size_t size;
+};
+
+std::map<std::string, Embedded>& Registry() {
+  static std::map<std::string, Embedded> registry;
+  return registry;
+}
+
+constexpr std::string_view kIncbinPrefix = "incbin::";
+
+/// RGB or RGBA as the picture has it; null when the bytes are no PNG.
+std::shared_ptr<Pixmap> Decode(const Embedded& bytes) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data, bytes.size)) return nullptr;
+  const bool alpha = png.format & PNG_FORMAT_FLAG_ALPHA;
+  png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  QImage image(static_cast<int>(png.width), static_cast<int>(png.height),
+               alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  if (image.isNull()) {
+    png_image_free(&png);
+    return nullptr;
+  }
+  if (!png_image_finish_read(&png, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()), nullptr)) {
+    return nullptr;  // finish_read frees the decoder on failure too
+  }
+  auto pixmap = std::make_shared<Pixmap>();
+  pixmap->image = std::move(image);
+  return pixmap;
+}
+
+}  // namespace
+
+void RegisterIncbin(const std::string& name, const unsigned char* data, std::size_t size) {
+  Registry()[name] = Embedded{data, size};
+}
+
+PixmapPtr LoadPixmap(const std::string& path) {
+  if (path.compare(0, kIncbinPrefix.size(), kIncbinPrefix) != 0) return nullptr;
+  const auto found = Registry().find(path.substr(kIncbinPrefix.size()));
+  if (found == Registry().end()) return nullptr;
+  return Decode(found->second);
+}
+
+int PixmapWidth(const PixmapPtr& pixmap) { return pixmap ? pixmap->image.width() : 0; }
+int PixmapHeight(const PixmapPtr& pixmap) { return pixmap ? pixmap->image.height() : 0; }
+
+void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap, int /*flags*/) {
+  if (!GadgetFromHandle(reinterpret_cast<std::uintptr_t>(gadget))) return;
+  const QPixmap picture = pixmap ? QPixmap::fromImage(pixmap->image) : QPixmap();
+  switch (gadget->kind) {
+    case Gadget::Kind::Window:
+      gadget->widget->setWindowIcon(picture.isNull() ? QIcon() : QIcon(picture));
+      break;
+    case Gadget::Kind::Panel:
+      gadget->tile = picture;
+      gadget->widget->update();
+      break;
+    case Gadget::Kind::Button: {
+      // The face replaces the caption, centred on the button.
+      auto* button = static_cast<QPushButton*>(gadget->widget);
+      button->setText(QString());
+      button->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+      button->setIconSize(picture.size());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+/// @brief The Win32 calls of the splash fade and the balloon tips over the GUI
+/// layer: the extended-style word is kept per window, a layered window's alpha
+/// becomes its opacity, and a balloon tip becomes a rich-text Qt tooltip.
+#include "platform/win32.hpp"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QStyle>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "platform/gui_internal.hpp"
+
+namespace platform::win32 {
+namespace {
+
+/// A tooltip made by CreateWindowExA: the control it belongs to, and the
+/// title that TTM_SETTITLEA gave it.
+struct Tooltip {
+  HWND control = 0;
+  std::string title;
+  std::uintptr_t icon = 0;
+};
+
+std::map<HWND, std::unique_ptr<Tooltip>> tooltips;
+
+struct Tip {
+  std::string title, text;
+};
+std::map<HWND, Tip> tips;  // by control
+
+std::vector<testing::LayeredCall>& Calls() {
+  static std::vector<testing::LayeredCall> calls;
+  return calls;
+}
+
+/// Any stand-in for GetModuleHandleA(NULL): nothing reads it back.
+constexpr std::uintptr_t kModuleHandle = 0x400000;
+
+Gadget* Window(HWND hwnd) {
+  Gadget* gadget = GadgetFromHandle(hwnd);
+  return gadget && gadget->kind == Gadget::Kind::Window ? gadget : nullptr;
+}
+
+/// The warning icon as an inline picture of the tooltip's rich text.
+QString WarningIconHtml() {
+  static const QString html = [] {
+    const int size = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const QPixmap icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%2\">")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(size);
+  }();
+  return html;
+}
+
+QString TipHtml(const Tip& tip, bool warning) {
+  const QString title = ToQt(tip.title).toHtmlEscaped();
+  const QString text = ToQt(tip.text).toHtmlEscaped();
+  QString head = QStringLiteral("<b>%1</b>").arg(title);
+  if (warning) head = WarningIconHtml() + QStringLiteral("&nbsp;") + head;
+  return QStringLiteral("<p style=\"white-space:pre\">%1</p><p style=\"white-space:pre\">%2</p>").arg(head, text);
+}
+
+}  // namespace
+
+LONG GetWindowLongA(HWND hwnd, int index) {
+  Gadget* window = Window(hwnd);
+  return window && index == GWL_EXSTYLE ? window->exStyle : 0;
+}
+
+LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
+  Gadget* window = Window(hwnd);
+  if (!window || index != GWL_EXSTYLE) return 0;
+  const LONG previous = window->exStyle;
+  window->exStyle = value;
+  if ((previous & WS_EX_LAYERED) && !(value & WS_EX_LAYERED)) {
+    // No longer layered: the window is opaque again.
+    window->alpha = -1;
+    window->widget->setWindowOpacity(1.0);
+  }
+  window->widget->setAttribute(Qt::WA_TransparentForMouseEvents,
+                               (value & WS_EX_LAYERED) && (value & WS_EX_TRANSPARENT));
+  return previous;
+}
+
+bool SetLayeredWindowAttributes(HWND hwnd, COLORREF key, std::uint8_t alpha, std::uint32_t flags) {
+  Calls().push_back({hwnd, key, alpha, flags});
+  Gadget* window = Window(hwnd);
+  if (!window || !(window->exStyle & WS_EX_LAYERED)) return false;
+  // The fades repeat each alpha thousands of times; the window system hears
+  // of it once.
+  if ((flags & LWA_ALPHA) && window->alpha != alpha) {
+    window->alpha = alpha;
+    window->widget->setWindowOpacity(alpha / 255.0);
+  }
+  return true;
+}
+
+HWND CreateWindowExA(std::uint32_t /*exStyle*/, const char* className, const char* /*windowName*/,
+                     std::uint32_t /*style*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/, HWND parent,
+                     std::uintptr_t /*menu*/, std::uintptr_t /*instance*/, void* /*param*/) {
+  if (!className || std::string(className) != "tooltips_class32") return 0;
+  auto tooltip = std::make_unique<Tooltip>();
+  tooltip->control = parent;
+  const HWND handle = reinterpret_cast<HWND>(tooltip.get());
+  tooltips[handle] = std::move(tooltip);
+  return handle;
+}
+
+bool GetClientRect(HWND hwnd, RECT* rect) {
+  Gadget* gadget = GadgetFromHandle(hwnd);
+  if (!gadget || !rect) return false;
+  const QSize size = (gadget->client ? gadget->client : gadget->widget)->size();
+  *rect = RECT{0, 0, size.width(), size.height()};
+  return true;
+}
+
+std::intptr_t SendMessageA(HWND hwnd, std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam) {
+  const auto found = tooltips.find(hwnd);
+  if (found == tooltips.end()) return 0;
+  Tooltip& tooltip = *found->second;
+  if (msg == TTM_SETTITLEA) {
+    const char* title = reinterpret_cast<const char*>(lparam);
+    tooltip.title = title ? title : "";
+    tooltip.icon = wparam;
+    return 1;
+  }
+  if (msg == TTM_ADDTOOLA) {
+    const auto* info = reinterpret_cast<const TOOLINFOA*>(lparam);
+    if (!info) return 0;
+    const HWND control = (info->uFlags & TTF_IDISHWND) ? info->uId : tooltip.control;
+    Gadget* gadget = GadgetFromHandle(control);
+    if (!gadget) return 0;
+    Tip& tip = tips[control];
+    tip.title = tooltip.title;
+    tip.text = info->lpszText ? info->lpszText : "";
+    gadget->widget->setToolTip(TipHtml(tip, tooltip.icon == TTI_WARNING));
+    return 1;
+  }
+  return 0;
+}
+
+std::uintptr_t GetModuleHandleA(const char* name) { return name ? 0 : kModuleHandle; }
+
+namespace testing {
+const std::vector<LayeredCall>& LayeredCalls() { return Calls(); }
+void ClearLayeredCalls() { Calls().clear(); }
+std::string TipTitle(HWND control) {
+  const auto found = tips.find(control);
+  return found == tips.end() ? std::string() : found->second.title;
+}
+std::string TipText(HWND control) {
+  const auto found = tips.find(control);
+  return found == tips.end() ? std::string() : found->second.text;
+}
+}  // namespace testing
+
+}  // namespace platform::win32

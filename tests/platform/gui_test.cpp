@@ -1,0 +1,422 @@
+/// @brief The GUI layer driven through real Qt widgets: user actions reach the
+/// queue as events, program changes do not; pictures, colours, panels,
+/// freeing, the timer, the requester and the Win32 stand-ins.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+#include "bench/images/images.hpp"
+#include "platform/events.hpp"
+#include "platform/gui.hpp"
+#include "platform/gui_internal.hpp"
+#include "platform/testing.hpp"
+#include "platform/win32.hpp"
+
+namespace platform {
+namespace {
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitGui();
+    window_ = CreateWindow("Test", 100, 100, 400, 300, nullptr, WINDOW_TITLEBAR);
+    PollSystem();
+    ClearEvents();
+  }
+  void TearDown() override {
+    FreeGadget(window_);
+    testing::SetRequestFileAnswer(nullptr);
+    ClearEvents();
+  }
+
+  /// Ids and sources of every queued event, oldest first.
+  std::vector<std::pair<int, const void*>> TakeEvents() {
+    PollSystem();
+    std::vector<std::pair<int, const void*>> events;
+    while (int id = PollEvent()) events.emplace_back(id, EventSource());
+    return events;
+  }
+
+  template <class W>
+  W* Widget(Gadget* gadget) {
+    return dynamic_cast<W*>(testing::GadgetWidget(gadget));
+  }
+
+  Gadget* window_ = nullptr;
+};
+
+using Events = std::vector<std::pair<int, const void*>>;
+
+TEST_F(GuiTest, ButtonClickPostsOneActionAndADisabledButtonNone) {
+  Gadget* button = CreateButton("Go", 10, 10, 80, 24, window_);
+  QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton);
+  EXPECT_EQ(TakeEvents(), (Events{{EVENT_GADGETACTION, button}}));
+
+  DisableGadget(button);
+  QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton);
+  EXPECT_TRUE(TakeEvents().empty());
+
+  EnableGadget(button);
+  QTest::keyClick(Widget<QPushButton>(button), Qt::Key_Space);
+  EXPECT_EQ(TakeEvents(), (Events{{EVENT_GADGETACTION, button}}));
+}
+
+TEST_F(GuiTest, EveryUserEditOfATextFieldIsOneActionAndProgramTextNone) {
+  Gadget* field = CreateTextField(10, 10, 200, 20, window_);
+  auto* edit = Widget<QLineEdit>(field);
+  const Events one{{EVENT_GADGETACTION, field}};
+
+  SetGadgetText(field, "set by the program");
+  EXPECT_TRUE(TakeEvents().empty());
+
+  edit->clear();
+  QTest::keyClicks(edit, "abcd");
+  EXPECT_EQ(TakeEvents(), Events(4, one.front()));
+  EXPECT_EQ(TextFieldText(field), "abcd");
+
+  QApplication::clipboard()->setText(QStringLiteral("a long pasted name"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(TakeEvents(), one);
+  EXPECT_EQ(TextFieldText(field), "abcda long pasted name");
+
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(TakeEvents(), one);
+  EXPECT_EQ(TextFieldText(field), "");
+
+  QTest::keyClick(edit, Qt::Key_Backspace);  // nothing to delete: no edit
+  EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(GuiTest, TextAreaShowsCrAsLineBreakAndPostsForUserEditsOnly) {
+  Gadget* area = CreateTextArea(10, 10, 300, 200, window_);
+  auto* edit = Widget<QPlainTextEdit>(area);
+  SetGadgetText(area, "first\rsecond");
+  AddTextAreaText(area, "\rthird\r");
+  EXPECT_TRUE(TakeEvents().empty());
+  EXPECT_EQ(edit->document()->blockCount(), 4);
+  EXPECT_EQ(edit->document()->findBlockByNumber(2).text(), QStringLiteral("third"));
+  EXPECT_EQ(GadgetText(area), "first\rsecond\rthird\r");
+
+  QTest::keyClicks(edit, "xy");
+  EXPECT_EQ(TakeEvents(), (Events{{EVENT_GADGETACTION, area}, {EVENT_GADGETACTION, area}}));
+}
+
+TEST_F(GuiTest, TextAreaStylesSetWrapAndReadOnly) {
+  auto* plain = Widget<QPlainTextEdit>(CreateTextArea(0, 0, 50, 50, window_, 0));
+  auto* both = Widget<QPlainTextEdit>(CreateTextArea(0, 0, 50, 50, window_, TEXTAREA_WORDWRAP | TEXTAREA_READONLY));
+  EXPECT_EQ(plain->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_FALSE(plain->isReadOnly());
+  EXPECT_EQ(both->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_TRUE(both->isReadOnly());
+}
+
+TEST_F(GuiTest, CloseBoxPostsWindowCloseAndTheWindowStays) {
+  QWidget* widget = testing::GadgetWidget(window_);
+  ASSERT_TRUE(widget->isVisible());
+  widget->close();  // what the window manager's close box does
+  EXPECT_EQ(TakeEvents(), (Events{{EVENT_WINDOWCLOSE, window_}}));
+  EXPECT_TRUE(widget->isVisible());
+}
+
+TEST_F(GuiTest, ThePumpDropsExactlyOneEvent) {
+  Gadget* button = CreateButton("Go", 10, 10, 80, 24, window_);
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(QueuedEvents(), 2);
+  Pump();
+  Pump();
+  Pump();
+  EXPECT_EQ(QueuedEvents(), 0);
+}
+
+TEST_F(GuiTest, TicksThatFallWhileTheGuiThreadSleepsArriveAfterwards) {
+  Timer* timer = CreateTimer(50.0);
+  ASSERT_NE(timer, nullptr);
+  ClearEvents();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(QueuedEvents(), 0);  // nothing is handled while the thread sleeps
+  const Events events = TakeEvents();
+  ASSERT_GE(events.size(), 10u);
+  for (const auto& [id, source] : events) {
+    EXPECT_EQ(id, EVENT_TIMERTICK);
+    EXPECT_EQ(source, timer);
+  }
+  // WaitEvent sleeps until the next tick comes.
+  EXPECT_EQ(WaitEvent(), EVENT_TIMERTICK);
+  EXPECT_EQ(CreateTimer(0.0), nullptr);
+}
+
+TEST_F(GuiTest, WindowGeometryIsTheOuterSizeAndCentringReplacesThePosition) {
+  // The offscreen platform has no frame: the outer size is the client size.
+  QWidget* widget = testing::GadgetWidget(window_);
+  EXPECT_EQ(widget->frameGeometry(), QRect(100, 100, 400, 300));
+
+  Gadget* centred = CreateWindow("", 7, 7, 200, 100, nullptr, WINDOW_TITLEBAR | WINDOW_CENTER | WINDOW_HIDDEN);
+  QWidget* c = testing::GadgetWidget(centred);
+  EXPECT_FALSE(c->isVisible());
+  const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(c->frameGeometry().topLeft(), desk.topLeft() + QPoint((desk.width() - 200) / 2, (desk.height() - 100) / 2));
+  ShowGadget(centred);
+  EXPECT_TRUE(c->isVisible());
+  FreeGadget(centred);
+}
+
+TEST_F(GuiTest, LabelStylesAlignTheText) {
+  const std::pair<int, Qt::Alignment> cases[] = {
+      {LABEL_LEFT, Qt::AlignLeft}, {LABEL_RIGHT, Qt::AlignRight}, {LABEL_CENTER, Qt::AlignHCenter}};
+  for (const auto& [style, alignment] : cases) {
+    auto* label = Widget<QLabel>(CreateLabel("<b>x</b>", 0, 0, 50, 14, window_, style));
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, alignment) << "style " << style;
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  }
+}
+
+TEST_F(GuiTest, GroupPanelHasAnInnerClientAreaAndAPlainPanelNoTitle) {
+  Gadget* group = CreatePanel(0, 0, 200, 100, window_, PANEL_GROUP, "Group");
+  Gadget* plain = CreatePanel(0, 0, 200, 100, window_, PANEL_PLAIN, "mipan");
+  Gadget* inGroup = CreateLabel("a", 0, 0, 10, 10, group);
+  Gadget* inPlain = CreateLabel("a", 0, 0, 10, 10, plain);
+  EXPECT_NE(dynamic_cast<QGroupBox*>(testing::GadgetWidget(group)), nullptr);
+  EXPECT_EQ(GadgetText(group), "Group");
+  EXPECT_EQ(GadgetText(plain), "");
+  const QPoint groupOrigin = testing::GadgetWidget(inGroup)->mapTo(testing::GadgetWidget(group), QPoint(0, 0));
+  EXPECT_GT(groupOrigin.x(), 0);
+  EXPECT_GT(groupOrigin.y(), 0);
+  EXPECT_EQ(testing::GadgetWidget(inPlain)->mapTo(testing::GadgetWidget(plain), QPoint(0, 0)), QPoint(0, 0));
+}
+
+TEST_F(GuiTest, EachPictureDecodesToItsSizeAsRgb) {
+  vantorin::RegisterImages();
+  const std::tuple<const char*, int, int> pictures[] = {
+      {"icona.png", 64, 64},     {"sfondoz1.png", 480, 572}, {"sfondoz1v.png", 440, 620},
+      {"sfondoz9.png", 680, 780}, {"sfondoz7.png", 520, 520}, {"_stop.png", 57, 56},
+  };
+  for (const auto& [name, w, h] : pictures) {
+    PixmapPtr pixmap = LoadPixmap(std::string("incbin::") + name);
+    ASSERT_NE(pixmap, nullptr) << name;
+    EXPECT_EQ(PixmapWidth(pixmap), w) << name;
+    EXPECT_EQ(PixmapHeight(pixmap), h) << name;
+    EXPECT_NE(LoadPixmap(std::string("incbin::") + name), pixmap) << "decoded anew at every use";
+  }
+  EXPECT_EQ(LoadPixmap("incbin::missing.png"), nullptr);
+  EXPECT_EQ(LoadPixmap("icona.png"), nullptr);
+  static const unsigned char garbage[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
+  RegisterIncbin("garbage.png", garbage, sizeof garbage);
+  EXPECT_EQ(LoadPixmap("incbin::garbage.png"), nullptr);
+  EXPECT_EQ(PixmapWidth(nullptr), 0);
+}
+
+TEST_F(GuiTest, GrabShowsTiledBackgroundColouredFieldAndRedCaption) {
+  vantorin::RegisterImages();
+  PixmapPtr stop = LoadPixmap("incbin::_stop.png");
+  ASSERT_NE(stop, nullptr);
+  const QImage tile = QPixmap::fromImage(stop->image).toImage();  // what the panel paints
+  Gadget* panel = CreatePanel(0, 0, 200, 150, window_, PANEL_PLAIN);
+  SetGadgetPixmap(panel, stop, PIXMAP_FLAGS);
+  Gadget* field = CreateTextField(130, 100, 60, 20, panel);
+  SetGadgetColor(field, 0, 200, 0);
+  Gadget* button = CreateButton("RED", 130, 10, 60, 24, panel);
+  SetGadgetTextColor(button, 255, 0, 0);
+
+  const QImage shot = testing::GadgetWidget(panel)->grab().toImage();
+  // Tiled from the top-left: the picture repeats every 57 x 56 pixels.
+  for (const QPoint p : {QPoint(5, 5), QPoint(28, 30), QPoint(57 + 28, 30), QPoint(28, 56 + 30)}) {
+    EXPECT_EQ(shot.pixel(p), tile.pixel(p.x() % 57, p.y() % 56)) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(QColor(shot.pixel(185, 103)), QColor(0, 200, 0));
+  int red = 0;
+  for (int y = 10; y < 34; ++y)
+    for (int x = 130; x < 190; ++x) {
+      const QColor c(shot.pixel(x, y));
+      red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+    }
+  EXPECT_GT(red, 10);
+}
+
+TEST_F(GuiTest, ButtonFaceReplacesTheCaption) {
+  vantorin::RegisterImages();
+  Gadget* button = CreateButton("x", 0, 0, 63, 63, window_);
+  SetGadgetPixmap(button, LoadPixmap("incbin::_stop.png"), PIXMAP_FLAGS);
+  auto* push = Widget<QPushButton>(button);
+  EXPECT_TRUE(push->text().isEmpty());
+  EXPECT_EQ(push->iconSize(), QSize(57, 56));
+  SetGadgetPixmap(window_, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
+  EXPECT_FALSE(testing::GadgetWidget(window_)->windowIcon().isNull());
+}
+
+TEST_F(GuiTest, DisabledPanelTakesNoInputAndKeepsItsControlsReadable) {
+  Gadget* panel = CreatePanel(0, 0, 300, 200, window_, PANEL_GROUP);
+  DisableGadget(panel);
+  // Controls made after the panel was disabled are blocked as well.
+  Gadget* label = CreateLabel("Core 01", 10, 10, 80, 14, panel);
+  Gadget* field = CreateTextField(100, 10, 60, 18, panel);
+  Gadget* button = CreateButton("Go", 10, 40, 60, 24, panel);
+  SetGadgetTextColor(label, 0, 0, 200);
+  SetGadgetText(field, "55394685");
+  const QColor before = Widget<QLabel>(label)->palette().color(QPalette::WindowText);
+
+  // Through the window, as the window system delivers a user's input.
+  QWindow* handle = testing::GadgetWidget(window_)->windowHandle();
+  const auto at = [this](Gadget* g) {
+    return testing::GadgetWidget(g)->mapTo(testing::GadgetWidget(window_), QPoint(5, 5));
+  };
+  QTest::mouseClick(handle, Qt::LeftButton, {}, at(field));
+  ActivateGadget(field);
+  EXPECT_FALSE(Widget<QLineEdit>(field)->hasFocus());
+  for (char c : std::string("123")) QTest::keyClick(handle, c);
+  EXPECT_EQ(TextFieldText(field), "55394685");
+  QTest::mouseClick(handle, Qt::LeftButton, {}, at(button));
+  EXPECT_TRUE(TakeEvents().empty());
+
+  EXPECT_TRUE(Widget<QLabel>(label)->isEnabled());
+  EXPECT_TRUE(Widget<QLineEdit>(field)->isEnabled());
+  EXPECT_EQ(Widget<QLabel>(label)->palette().color(QPalette::WindowText), before);
+  EXPECT_EQ(before, QColor(0, 0, 200));
+
+  EnableGadget(panel);
+  QTest::mouseClick(handle, Qt::LeftButton, {}, at(button));
+  EXPECT_EQ(TakeEvents(), (Events{{EVENT_GADGETACTION, button}}));
+}
+
+TEST_F(GuiTest, ActivateWindowFocusesTheFirstTabStopDepthFirst) {
+  ShowGadget(window_);
+  QApplication::setActiveWindow(testing::GadgetWidget(window_));
+  Gadget* panel = CreatePanel(0, 0, 300, 200, window_, PANEL_GROUP);
+  CreateLabel("no tab stop", 0, 0, 80, 14, panel);
+  Gadget* disabled = CreateButton("off", 0, 20, 60, 24, panel);
+  DisableGadget(disabled);
+  Gadget* inner = CreatePanel(0, 50, 200, 100, panel, PANEL_PLAIN);
+  Gadget* first = CreateButton("first", 0, 0, 60, 24, inner);
+  CreateButton("later", 0, 60, 60, 24, window_);
+  ActivateWindow(window_);
+  EXPECT_EQ(QApplication::focusWidget(), testing::GadgetWidget(first));
+}
+
+TEST_F(GuiTest, FreeingAWindowFreesItsChildren) {
+  Gadget* window = CreateWindow("Dialog", 0, 0, 200, 100, nullptr, WINDOW_TITLEBAR);
+  Gadget* panel = CreatePanel(0, 0, 200, 100, window, PANEL_GROUP);
+  Gadget* button = CreateButton("OK", 10, 10, 60, 24, panel);
+  QPointer<QWidget> top = testing::GadgetWidget(window), child = testing::GadgetWidget(button);
+  const std::uintptr_t handle = QueryGadget(button, QUERY_HWND);
+  EXPECT_NE(handle, 0u);
+  FreeGadget(window);
+  EXPECT_TRUE(top.isNull());
+  EXPECT_TRUE(child.isNull());
+  EXPECT_EQ(testing::GadgetWidget(button), nullptr);
+  EXPECT_EQ(QueryGadget(panel, QUERY_HWND), 0u);
+  SetGadgetText(button, "freed");  // a freed gadget is ignored, not touched
+}
+
+TEST_F(GuiTest, RequesterSeamAnswersInsteadOfADialog) {
+  testing::FileRequest asked;
+  testing::SetRequestFileAnswer([&asked](const testing::FileRequest& request) {
+    asked = request;
+    return std::string("/tmp/profile.css");
+  });
+  EXPECT_EQ(RequestFile("Profile Load", "DB file:css;All Files:*", false, "data\\"), "/tmp/profile.css");
+  EXPECT_EQ(asked.title, "Profile Load");
+  EXPECT_EQ(asked.filters, "DB file:css;All Files:*");
+  EXPECT_EQ(asked.initialPath, "data\\");
+  EXPECT_FALSE(asked.save);
+}
+
+TEST_F(GuiTest, RequesterDialogOffersTheFiltersAndKeepsTheCurrentFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("data")));
+  QStringList filters;
+  QString selectedFilter, folder;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    selectedFilter = dialog->selectedNameFilter();
+    folder = dialog->directory().absolutePath();
+    dialog->selectFile(QStringLiteral("new.css"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const std::string path = RequestFile("Save", "DB file:css;All Files:*", true, "data\\");
+  EXPECT_EQ(filters, (QStringList{QStringLiteral("DB file (*.css)"), QStringLiteral("All Files (*)")}));
+  EXPECT_EQ(selectedFilter, QStringLiteral("DB file (*.css)"));
+  EXPECT_EQ(folder, QDir(dir.path()).absoluteFilePath(QStringLiteral("data")));
+  EXPECT_EQ(path, QDir(dir.path()).absoluteFilePath(QStringLiteral("data/new.css")).toStdString());
+  EXPECT_EQ(QDir::currentPath(), dir.path());
+  QDir::setCurrent(previous);
+}
+
+TEST_F(GuiTest, LayeredWindowCallsAreRecordedAndBecomeOpacity) {
+  using namespace win32;
+  namespace calls = win32::testing;
+  const HWND hwnd = QueryGadget(window_, QUERY_HWND);
+  QWidget* widget = platform::testing::GadgetWidget(window_);
+  calls::ClearLayeredCalls();
+  EXPECT_EQ(SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED), 0);
+  EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE), WS_EX_LAYERED);
+  for (std::uint8_t alpha : {0, 0, 51, 51, 255}) EXPECT_TRUE(SetLayeredWindowAttributes(hwnd, 255, alpha, 3));
+  EXPECT_DOUBLE_EQ(widget->windowOpacity(), 1.0);
+  SetLayeredWindowAttributes(hwnd, 255, 51, 3);
+  EXPECT_NEAR(widget->windowOpacity(), 0.2, 0.01);
+  ASSERT_EQ(calls::LayeredCalls().size(), 6u);
+  EXPECT_EQ(calls::LayeredCalls()[2].alpha, 51);
+  EXPECT_EQ(calls::LayeredCalls()[2].key, 255u);
+  EXPECT_EQ(calls::LayeredCalls()[2].flags, 3u);
+  EXPECT_EQ(calls::LayeredCalls()[2].hwnd, hwnd);
+
+  SetWindowLongA(hwnd, GWL_EXSTYLE, 0);
+  EXPECT_DOUBLE_EQ(widget->windowOpacity(), 1.0);
+  EXPECT_FALSE(SetLayeredWindowAttributes(hwnd, 255, 10, 3));  // not layered: no effect
+  EXPECT_DOUBLE_EQ(widget->windowOpacity(), 1.0);
+  EXPECT_EQ(calls::LayeredCalls().size(), 7u);
+  calls::ClearLayeredCalls();
+  EXPECT_TRUE(calls::LayeredCalls().empty());
+}
+
+TEST_F(GuiTest, BalloonTipShowsBoldTitleWithWarningIconAndText) {
+  using namespace win32;
+  Gadget* button = CreateButton("664.736.220)", 0, 0, 134, 23, window_);
+  const HWND control = QueryGadget(button, QUERY_HWND);
+  const HWND tip = CreateWindowExA(0, "tooltips_class32", nullptr, WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                   0, 0, 0, 0, control, 0, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(tip, 0u);
+  TOOLINFOA info;
+  info.cbSize = 44;
+  info.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
+  info.hwnd = tip;
+  info.uId = control;
+  EXPECT_TRUE(GetClientRect(control, &info.rect));
+  EXPECT_EQ(info.rect.right, 134);
+  EXPECT_EQ(info.rect.bottom, 23);
+  info.hinst = GetModuleHandleA(nullptr);
+  info.lpszText = "55.394.685 X 12 Cores <&>";
+  SendMessageA(tip, TTM_SETTITLEA, TTI_WARNING, reinterpret_cast<std::intptr_t>("Prime Numbers 664.736.220"));
+  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<std::intptr_t>(&info));
+  EXPECT_EQ(win32::testing::TipTitle(control), "Prime Numbers 664.736.220");
+  EXPECT_EQ(win32::testing::TipText(control), "55.394.685 X 12 Cores <&>");
+  const QString html = platform::testing::GadgetWidget(button)->toolTip();
+  EXPECT_TRUE(html.contains(QStringLiteral("<b>Prime Numbers 664.736.220</b>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("55.394.685 X 12 Cores &lt;&amp;&gt;")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"data:image/png;base64,")));
+  EXPECT_EQ(CreateWindowExA(0, "button", nullptr, 0, 0, 0, 0, 0, control, 0, 0, nullptr), 0u);
+}
+
+}  // namespace
+}  // namespace platform
