@@ -18,13 +18,12 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
-#include <chrono>
-#include <thread>
 
 #include "bench/images/images.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/gui_internal.hpp"
+#include "platform/system.hpp"
 #include "platform/testing.hpp"
 #include "platform/win32.hpp"
 
@@ -150,7 +149,7 @@ TEST_F(GuiTest, TicksThatFallWhileTheGuiThreadSleepsArriveAfterwards) {
   Timer* timer = CreateTimer(50.0);
   ASSERT_NE(timer, nullptr);
   ClearEvents();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Delay(300);
   EXPECT_EQ(QueuedEvents(), 0);  // nothing is handled while the thread sleeps
   const Events events = TakeEvents();
   ASSERT_GE(events.size(), 10u);
