@@ -164,11 +164,13 @@ std::int32_t count_primes(OnRefill on_refill) noexcept {
       continue;
     }
     // No refill can fall inside this word, so its 32 numbers are tested from a
-    // register: each bit is shifted down and tested on its own, and the branch-free
-    // sum lets the compiler unroll the word completely.
-    const SieveWord word = bits[w];
+    // register, each bit on its own. Testing the complement (a prime's bit is clear)
+    // and summing without a branch, unrolled over the word, costs a shift, a mask and
+    // an add per number.
+    const SieveWord clear = ~bits[w];
     std::uint32_t found = 0;
-    for (std::uint32_t b = 0; b < kWordBits; ++b) found += ((word >> b) & 1u) ^ 1u;
+#pragma GCC unroll 32
+    for (std::uint32_t b = 0; b < kWordBits; ++b) found += (clear >> b) & 1u;
     primes += static_cast<std::int32_t>(found);
     since_fill += found;
   }
