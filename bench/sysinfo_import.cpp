@@ -1,0 +1,141 @@
+/// @brief The system-information import: probe, start of kelu5.exe, the
+/// waits, the read into `infoLines` and the parse of the thirteen facts.
+#include "bench/sysinfo_import.hpp"
+
+#include <iterator>
+#include <string>
+
+#include "bench/app_state.hpp"
+#include "platform/events.hpp"
+#include "platform/streams.hpp"
+#include "platform/system.hpp"
+
+namespace vantorin {
+
+namespace {
+
+constexpr const char* kInfoPath = "data/system.kelu";
+constexpr const char* kTool = "kelu5.exe";
+
+// The tool gets 4.5 s to start and write; after that the file is probed
+// every 2.5 s, and read 2.5 s after the first probe that finds it.
+constexpr int kFirstWaitMs = 4500;
+constexpr int kPollWaitMs = 2500;
+// A tool that is missing or writes nothing must not hold start-up for ever:
+// polling stops once the waits reach 30 s, and start-up goes on without facts.
+constexpr int kGiveUpMs = 30000;
+
+int firstWaitMs = kFirstWaitMs;
+int pollWaitMs = kPollWaitMs;
+int giveUpMs = kGiveUpMs;
+
+struct Fact {
+  const char* keyLine;
+  const char* label;
+};
+
+// Slot j + 1 of `infoDisplay` and `infoValues` belongs to kFacts[j]; the
+// keys are tried in this order.
+constexpr Fact kFacts[] = {
+    {"Graphics Board   :   ", "Graphics Card : "},
+    {"Total Memory   :   ", "Graphics Memory : "},
+    {"DAC Type   :   ", "Graphics Frequency : "},
+    {"OS Name   :   ", "S. O. : "},
+    {"Total Physical Memory   :   ", "RAM : "},
+    {"Memory Speed   :   ", "RAM Frequency : "},
+    {"MoBo Manufacturer   :   ", "MotherBoard Vendor: "},
+    {"MoBo Model   :   ", "MotherBoard Model : "},
+    {"Name Processors   :   ", "Processor : "},
+    {"Max Clock Speed (+/- 5% MHz)   :   ", "Processor Frequency : "},
+    {"Number Of Cores   :   ", "Detected Cores : "},
+    {"ExtClock   :   ", "Multiplier Frequency : "},
+    {"Cache L2 Processors   :   ", "Cache L2 Size  : "},
+};
+static_assert(std::size(kFacts) == 13);
+// The pass pumps once more between the test of the seventh fact and the eighth.
+constexpr int kPumpBeforeFact = 8;
+
+/// The file exists and opens for reading and writing (the tool has renamed
+/// it into place and let go of it). Creates nothing, keeps nothing open.
+bool Probe() {
+  platform::StreamPtr stream = platform::OpenFile(kInfoPath, true, true);
+  if (!stream) return false;
+  platform::CloseFile(stream);
+  return true;
+}
+
+/// Starts the tool when the file is not there yet and waits for it.
+void WaitForFile() {
+  if (Probe()) return;
+  platform::OpenURL(kTool);
+  platform::Delay(firstWaitMs);
+  int waited = firstWaitMs;
+  bool found = false;
+  while (!found && waited < giveUpMs) {
+    found = Probe();
+    platform::Delay(pollWaitMs);
+    waited += pollWaitMs;
+  }
+}
+
+/// Reads the file's lines into slots 1 on; the number read. Lines past the
+/// last slot are left unread: the tool writes 26.
+int ReadLines() {
+  platform::StreamPtr stream = platform::ReadFile(kInfoPath);
+  if (!stream) return 0;
+  int n = 0;
+  while (n < kInfoSlots - 1 && !platform::Eof(*stream)) infoLines[++n] = platform::ReadLine(*stream);
+  platform::CloseFile(stream);
+  return n;
+}
+
+/// Slot i of `infoLines`, empty past the table (a key chain near its end
+/// looks beyond slot 399).
+const std::string& Line(int i) {
+  static const std::string empty;
+  return i < kInfoSlots ? infoLines[i] : empty;
+}
+
+/// One line per pass; every key is tried on it in table order, and a key
+/// that matches takes the next line as its value and moves the index onto
+/// that value line, where the later keys of the pass are tried.
+void Parse(int n) {
+  for (int i = 1; i < n; ++i) {
+    platform::Pump();
+    for (int j = 1; j <= static_cast<int>(std::size(kFacts)); ++j) {
+      if (j == kPumpBeforeFact) platform::Pump();
+      const Fact& fact = kFacts[j - 1];
+      if (Line(i) != fact.keyLine) continue;
+      infoValues[j] = Line(i + 1);
+      infoDisplay[j] = fact.label + infoValues[j];
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+void ImportSystemInfo() {
+  WaitForFile();
+  const int n = ReadLines();
+  platform::Pump();
+  Parse(n);
+  platform::Pump();
+}
+
+void DeleteSystemInfoFile() {
+  platform::DeleteFile("data\\system.kelu");
+  platform::DeleteFile("data/system.kelu");
+}
+
+namespace testing {
+
+void SetImportTiming(int firstWait, int pollWait, int giveUp) {
+  firstWaitMs = firstWait;
+  pollWaitMs = pollWait;
+  giveUpMs = giveUp;
+}
+
+}  // namespace testing
+
+}  // namespace vantorin

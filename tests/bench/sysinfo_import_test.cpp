@@ -1,0 +1,302 @@
+/// @brief The system-information import: which values a file yields, the
+/// pass structure and its pumps, starting and waiting for kelu5.exe, and the
+/// deletion of a file left by an earlier run. Each test runs in a fresh
+/// current folder that holds "data".
+#include "bench/sysinfo_import.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/app_state.hpp"
+#include "platform/events.hpp"
+#include "platform/system.hpp"
+
+namespace vantorin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string kKeys[14] = {"",
+                               "Graphics Board   :   ",
+                               "Total Memory   :   ",
+                               "DAC Type   :   ",
+                               "OS Name   :   ",
+                               "Total Physical Memory   :   ",
+                               "Memory Speed   :   ",
+                               "MoBo Manufacturer   :   ",
+                               "MoBo Model   :   ",
+                               "Name Processors   :   ",
+                               "Max Clock Speed (+/- 5% MHz)   :   ",
+                               "Number Of Cores   :   ",
+                               "ExtClock   :   ",
+                               "Cache L2 Processors   :   "};
+const std::string kLabels[14] = {"",
+                                 "Graphics Card : ",
+                                 "Graphics Memory : ",
+                                 "Graphics Frequency : ",
+                                 "S. O. : ",
+                                 "RAM : ",
+                                 "RAM Frequency : ",
+                                 "MotherBoard Vendor: ",
+                                 "MotherBoard Model : ",
+                                 "Processor : ",
+                                 "Processor Frequency : ",
+                                 "Detected Cores : ",
+                                 "Multiplier Frequency : ",
+                                 "Cache L2 Size  : "};
+
+/// The values of the facts that a file must yield, by slot; all others empty.
+using Values = std::map<int, std::string>;
+
+std::string Fixture(const char* name) {
+  std::ifstream in(fs::path(SYSINFO_FIXTURES) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+void WriteInfoFile(const std::string& bytes) {
+  std::ofstream("data/system.kelu", std::ios::binary) << bytes;
+}
+
+class SysinfoImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "sysinfo_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    fs::current_path(folder_);
+    fs::create_directory("data");
+    infoLines.fill("");
+    infoDisplay.fill("");
+    infoValues.fill("");
+    platform::ClearEvents();
+    platform::testing::SetOpenURLRecorder([this](const std::string& url) {
+      started_.push_back(url);
+      if (onStart_) onStart_();
+    });
+    testing::SetImportTiming(1, 1, 20);
+  }
+
+  void TearDown() override {
+    platform::testing::SetOpenURLRecorder({});
+    fs::current_path(home_);
+    fs::remove_all(folder_);
+  }
+
+  /// Every fact slot holds the expected value and display line, or nothing.
+  void ExpectValues(const Values& expected) const {
+    for (int j = 0; j < kInfoSlots; ++j) {
+      const auto it = expected.find(j);
+      if (it == expected.end()) {
+        EXPECT_EQ(infoValues[j], "") << "slot " << j;
+        EXPECT_EQ(infoDisplay[j], "") << "slot " << j;
+      } else {
+        EXPECT_EQ(infoValues[j], it->second) << "slot " << j;
+        EXPECT_EQ(infoDisplay[j], kLabels[j] + it->second) << "slot " << j;
+      }
+    }
+  }
+
+  fs::path home_, folder_;
+  std::vector<std::string> started_;
+  std::function<void()> onStart_;
+};
+
+TEST_F(SysinfoImport, TableOrderFileFillsAllThirteenDisplayLines) {
+  WriteInfoFile(Fixture("table_order.kelu"));
+  ImportSystemInfo();
+  const std::string expected[14] = {"",
+                                    "Graphics Card : NVIDIA GeForce GTX 285",
+                                    "Graphics Memory : 1024 MB",
+                                    "Graphics Frequency : 648 MHz",
+                                    "S. O. : Debian GNU/Linux 12 (bookworm), kernel 6.1.0-18-amd64",
+                                    "RAM : 8192 MB",
+                                    "RAM Frequency : 1066 MT/s",
+                                    "MotherBoard Vendor: ASUSTeK Computer INC.",
+                                    "MotherBoard Model : P5Q Deluxe",
+                                    "Processor : Intel(R) Core(TM)2 Quad CPU    Q9650  @ 3.00GHz",
+                                    "Processor Frequency : 3000 MHz",
+                                    "Detected Cores : 4",
+                                    "Multiplier Frequency : 333 MHz",
+                                    "Cache L2 Size  : 12288 KB"};
+  for (int j = 0; j < 14; ++j) EXPECT_EQ(infoDisplay[j], expected[j]) << "slot " << j;
+  EXPECT_EQ(infoValues[13], "12288 KB");  // the file's last line
+  EXPECT_EQ(infoLines[26], "12288 KB");
+  EXPECT_EQ(infoLines[27], "");
+  EXPECT_EQ(infoLines[0], "");
+  EXPECT_TRUE(started_.empty()) << "the tool is not started when the file is there";
+}
+
+struct FileCase {
+  const char* what;
+  std::string bytes;
+  Values values;
+};
+
+std::vector<std::string> ReverseTable() {
+  std::vector<std::string> lines;
+  for (int j = 13; j >= 1; --j) {
+    lines.push_back(kKeys[j]);
+    lines.push_back("value " + std::to_string(j));
+  }
+  return lines;
+}
+
+Values AllThirteen() {
+  Values values;
+  for (int j = 1; j <= 13; ++j) values[j] = "value " + std::to_string(j);
+  return values;
+}
+
+TEST_F(SysinfoImport, FilesYieldTheirFacts) {
+  const FileCase cases[] = {
+      {"reverse table order", CrLf(ReverseTable()), AllThirteen()},
+      {"other lines, headings and keys between the pairs", Fixture("with_other_lines.kelu"),
+       {{1, "NVIDIA GeForce GTX 285"},
+        {2, "1024 MB"},
+        {3, "Integrated RAMDAC"},
+        {4, " Microsoft Windows XP Professional "},
+        {5, "2048 MB"},
+        {7, "Gigabyte Technology Co., Ltd. \xa9"},
+        {8, "EP45-DS3R"},
+        {9, "AMD Phenom(tm) II X4 940"},
+        {10, "3000"},
+        {11, "4"},
+        {13, "2048 KB"}}},
+      {"key without its trailing blanks, or in other case",
+       CrLf({"OS Name   :", "a", "os name   :   ", "b", "OS NAME   :   ", "c", "OS Name :   ", "d",
+             "ExtClock   :   ", "100 MHz"}),
+       {{12, "100 MHz"}}},
+      {"empty value line", CrLf({"OS Name   :   ", "", "ExtClock   :   ", "100 MHz"}), {{4, ""}, {12, "100 MHz"}}},
+      {"key as the last line", CrLf({"OS Name   :   ", "Debian", "ExtClock   :   "}), {{4, "Debian"}}},
+      {"key then a later key: both taken in one pass",
+       CrLf({"OS Name   :   ", "Memory Speed   :   ", "1066 MT/s"}),
+       {{4, "Memory Speed   :   "}, {6, "1066 MT/s"}}},
+      {"key then an earlier key: the second is only the first's value",
+       CrLf({"Memory Speed   :   ", "OS Name   :   ", "Debian"}),
+       {{6, "OS Name   :   "}}},
+      {"a key twice: the later value wins",
+       CrLf({"OS Name   :   ", "first", "RAM", "OS Name   :   ", "second"}),
+       {{4, "second"}}},
+      {"one key line only", CrLf({"OS Name   :   "}), {}},
+      {"one value line only", CrLf({"Debian"}), {}},
+      {"empty file", "", {}},
+      {"LF line ends, no line end after the last value", "OS Name   :   \nDebian\nExtClock   :   \n100 MHz",
+       {{4, "Debian"}, {12, "100 MHz"}}},
+      {"CR inside a line is dropped", "OS\r Name   :   \r\r\nDeb\rian\r\n", {{4, "Debian"}}},
+      {"a NUL byte ends a line", "OS Name   :   \0Debian\r\n"s, {{4, "Debian"}}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    infoDisplay.fill("");
+    infoValues.fill("");
+    infoLines.fill("");
+    WriteInfoFile(c.bytes);
+    ImportSystemInfo();
+    ExpectValues(c.values);
+  }
+  EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(SysinfoImport, StoresAtMost399LinesAndIgnoresTheRest) {
+  std::vector<std::string> lines(420);
+  for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = "line " + std::to_string(k + 1);
+  lines[396 - 1] = kKeys[4];  // a pair inside the table: taken
+  lines[397 - 1] = "Debian";
+  lines[398 - 1] = kKeys[1];  // a key chain at the end: the last key has no line left
+  lines[399 - 1] = kKeys[2];
+  lines[400 - 1] = "not read";
+  lines[405 - 1] = kKeys[12];  // beyond the table: never read
+  lines[406 - 1] = "100 MHz";
+  WriteInfoFile(CrLf(lines));
+  ImportSystemInfo();
+  EXPECT_EQ(infoLines[1], "line 1");
+  EXPECT_EQ(infoLines[399], kKeys[2]);
+  ExpectValues({{4, "Debian"}, {1, kKeys[2]}, {2, ""}});
+}
+
+/// Pumps counted by the events they take off the queue.
+int PumpsOf(const std::string& bytes) {
+  constexpr int kQueued = 200;
+  platform::ClearEvents();
+  for (int k = 0; k < kQueued; ++k) platform::PostEvent(platform::EVENT_TIMERTICK, nullptr);
+  WriteInfoFile(bytes);
+  ImportSystemInfo();
+  const int pumps = kQueued - platform::QueuedEvents();
+  platform::ClearEvents();
+  return pumps;
+}
+
+TEST_F(SysinfoImport, PumpsTwicePerPassAndOnceBeforeAndAfter) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    int pumps;
+  } cases[] = {
+      {"empty file", "", 2},
+      {"one line: no pass", CrLf({"x"}), 2},
+      {"five other lines: four passes", CrLf({"a", "b", "c", "d", "e"}), 2 + 2 * 4},
+      {"thirteen pairs: a pass each", Fixture("table_order.kelu"), 2 + 2 * 13},
+      {"thirteen pairs reversed: a pass each", CrLf(ReverseTable()), 2 + 2 * 13},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PumpsOf(c.bytes), c.pumps) << c.what;
+}
+
+TEST_F(SysinfoImport, StartsTheToolAndReadsTheFileItWrites) {
+  std::ofstream("kelu5.exe") << "#!/bin/sh\n";
+  fs::permissions("kelu5.exe", fs::perms::owner_all);
+  onStart_ = [] { WriteInfoFile(CrLf({"OS Name   :   ", "Debian"})); };
+  ImportSystemInfo();
+  EXPECT_EQ(started_, std::vector<std::string>{(folder_ / "kelu5.exe").string()});
+  ExpectValues({{4, "Debian"}});
+}
+
+TEST_F(SysinfoImport, GivesUpWhenTheFileNeverComes) {
+  testing::SetImportTiming(1, 2, 40);
+  ImportSystemInfo();
+  EXPECT_EQ(started_.size(), 1u);
+  EXPECT_FALSE(fs::exists("data/system.kelu")) << "the probe must create nothing";
+  ExpectValues({});
+  for (const auto& line : infoLines) EXPECT_EQ(line, "");
+}
+
+TEST_F(SysinfoImport, FileOfAnEarlierRunIsDeletedBeforeTheProbe) {
+  WriteInfoFile(Fixture("table_order.kelu"));
+  DeleteSystemInfoFile();
+  EXPECT_FALSE(fs::exists("data/system.kelu"));
+  ImportSystemInfo();
+  EXPECT_EQ(started_.size(), 1u);
+  ExpectValues({});
+  DeleteSystemInfoFile();  // nothing left to delete: no harm
+}
+
+TEST_F(SysinfoImport, ReadsWhatTheRealToolWrites) {
+  platform::testing::SetOpenURLRecorder({});
+  fs::copy_file(KELU_PROGRAM, "kelu5.exe");
+  testing::SetImportTiming(100, 100, 10000);
+  ImportSystemInfo();
+  for (int j = 1; j <= 13; ++j) {
+    EXPECT_NE(infoValues[j], "") << "slot " << j;
+    EXPECT_EQ(infoDisplay[j], kLabels[j] + infoValues[j]);
+  }
+}
+
+}  // namespace
+}  // namespace vantorin
