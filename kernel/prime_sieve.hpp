@@ -82,8 +82,9 @@ inline void mark_small_prime(SieveArray& bits, std::uint32_t start, std::uint32_
 }
 
 /// Marks start, start + p, ... up to the last bit for p > 32: at most one mark per
-/// word, so the stores are independent. Four marks per round keep several cache
-/// misses in flight for the large primes, whose marks each touch a new line.
+/// word, so no store waits on the one before it. Four marks per round share the
+/// loop test, which pays off for the primes below 512 whose marks stream through
+/// each cache line; above that every mark touches a new line and its miss dominates.
 inline void mark_large_prime(SieveArray& bits, std::uint32_t start, std::uint32_t p) noexcept {
   std::uint32_t j = start;
   while (j + 3 * p <= kLastBit) {
