@@ -77,13 +77,24 @@ void BM_Plain(benchmark::State& state) {
   for (auto _ : state) check(state, plain::count(bits));
 }
 
-// One count takes about a second; two per thread give a stable figure.
-BENCHMARK(BM_Kernel)->ThreadRange(1, kMaxThreads)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Plain)->ThreadRange(1, kMaxThreads)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Kernel and plain take turns at each thread count, so that both of a pair see the
+// same load on a shared machine. One count takes about a second; two per thread
+// give a stable figure.
+void register_pairs() {
+  for (int threads = 1; threads <= kMaxThreads; threads *= 2)
+    for (auto [name, run] : {std::pair{"BM_Kernel", &BM_Kernel}, std::pair{"BM_Plain", &BM_Plain}})
+      benchmark::RegisterBenchmark(name, run)
+          ->Threads(threads)
+          ->Iterations(2)
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+}
 
 // Shows the runs as usual and keeps each one's real time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred)
@@ -109,6 +120,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  register_pairs();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
