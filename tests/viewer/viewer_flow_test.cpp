@@ -1,0 +1,205 @@
+/// @brief The viewer's flow in-process: the requester is answered by the
+/// test seam and the opener only records what it would show.
+#include "viewer/viewer_flow.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <regex>
+
+#include "platform/system.hpp"
+#include "platform/testing.hpp"
+#include "platform/text.hpp"
+#include "tests/support/files.hpp"
+#include "tests/viewer/written_lines.hpp"
+
+namespace vantorin {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const std::filesystem::path kData = VANTORIN_TEST_DATA;
+
+// The sample profile's plain lines (19: one after the check line).
+std::vector<std::string> SampleLines() {
+  const ProfileLines read = ReadProfile((kData / "sample.css").string(), cifratura::Create(kCipherSeed));
+  return {read.begin(), read.begin() + 19};
+}
+
+std::string Enciphered(const std::vector<std::string>& lines) {
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  std::string bytes;
+  for (const std::string& line : lines) bytes += cipher.cifraon(line) + "\r\n";
+  return bytes;
+}
+
+// The file URL the opener makes of a path of the test folder (whose names
+// hold only characters that need no encoding, but for blanks).
+std::string FileURL(const std::string& path) { return "file://" + std::regex_replace(path, std::regex(" "), "%20"); }
+
+class ViewerFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::SetRequestFileAnswer([this](const platform::testing::FileRequest& request) {
+      requests.push_back(request);
+      return answer;
+    });
+    platform::testing::SetOpenURLRecorder([this](const std::string& url) { opened.push_back(url); });
+    profileLines = ProfileLines{};
+    profilePath.clear();
+  }
+  void TearDown() override {
+    platform::testing::SetRequestFileAnswer(nullptr);
+    platform::testing::SetOpenURLRecorder(nullptr);
+  }
+
+  /// Chooses `name` of the folder, holding `bytes`, in the requester.
+  std::string Choose(const std::string& name, const std::string& bytes) {
+    answer = folder / name;
+    WriteBytes(answer, bytes);
+    return answer;
+  }
+
+  TempFolder folder;
+  std::string answer;
+  std::vector<platform::testing::FileRequest> requests;
+  std::vector<std::string> opened;
+};
+
+TEST_F(ViewerFlow, SavedProfileGivesItsReportAndOpensIt) {
+  ProfileValues values;
+  values.info[0] = "Board";
+  values.elapsedMs = 86399999;
+  values.cores = 4;
+  values.userName = "Ann";
+  values.testName = "Run";
+  const SaveResult saved = WriteProfile(folder.path().string(), values, "14 Dec 2026", "05:07:09");
+  ASSERT_TRUE(saved.ok) << saved.error;
+  answer = platform::NativePath(saved.profilePath);
+  WriteBytes(answer + ".html", "an older report, replaced");
+
+  EXPECT_EQ(ViewProfile(), 0);
+
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].title, "Load Profile");
+  EXPECT_EQ(requests[0].filters, "DB file:css;All Files:*");
+  EXPECT_EQ(requests[0].initialPath, "/");
+  EXPECT_FALSE(requests[0].save);
+  EXPECT_EQ(profilePath, answer);
+  EXPECT_EQ(profileLines[13], "23:59:59:99");
+  const std::vector<std::string> report = testing::SplitCrLf(ReadBytes(answer + ".html"));
+  ASSERT_EQ(report.size(), 42u);
+  EXPECT_EQ(report[5], "User Name : Ann  ---  ");
+  EXPECT_EQ(report[9], "Graphics Board : Board");
+  EXPECT_EQ(report[35], "Vantorin Level : 4");
+  EXPECT_EQ(report[38], "Time Elapsed : 23:59:59:99");
+  EXPECT_EQ(opened, std::vector<std::string>{FileURL(answer + ".html")});
+}
+
+TEST_F(ViewerFlow, ReportBytesAreExact) {
+  Choose("my sample.css", ReadBytes(kData / "sample.css"));
+  EXPECT_EQ(ViewProfile(), 0);
+  EXPECT_EQ(ReadBytes(answer + ".html"), ReadBytes(kData / "sample.css.html"));
+  EXPECT_EQ(opened, std::vector<std::string>{FileURL(answer + ".html")});
+}
+
+TEST_F(ViewerFlow, CancelWritesAndOpensNothing) {
+  answer = "";
+  EXPECT_EQ(ViewProfile(), 0);
+  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(folder.Entries().empty());
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(profilePath, "");
+}
+
+TEST_F(ViewerFlow, ChangedUserNameStillPassesAndShows) {
+  std::vector<std::string> lines = SampleLines();
+  lines[15] = "Somebody Else";
+  Choose("changed.css", Enciphered(lines));
+  EXPECT_EQ(ViewProfile(), 0);
+  EXPECT_EQ(testing::SplitCrLf(ReadBytes(answer + ".html"))[5], "User Name : Somebody Else  ---  ");
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(ViewerFlow, FailingProfilesWriteAndOpenNothing) {
+  const std::vector<std::string> good = SampleLines();
+  auto with = [&good](std::size_t slot, const std::string& text) {
+    std::vector<std::string> lines = good;
+    lines[slot] = text;
+    return lines;
+  };
+  const std::string sum = good[kCheckSlot];
+  // Line 18 holding the sum of the enciphered bytes of line 14, not of its
+  // deciphered characters.
+  const std::string cipherSum = CheckValue(cifratura::Create(kCipherSeed).cifraon(good[kTimeSlot]));
+  ASSERT_NE(cipherSum, sum);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"17 lines", Enciphered({good.begin(), good.begin() + 17})},
+      {"empty file", ""},
+      {"leading zero", Enciphered(with(kCheckSlot, "0" + sum))},
+      {"leading blank", Enciphered(with(kCheckSlot, " " + sum))},
+      {"trailing blank", Enciphered(with(kCheckSlot, sum + " "))},
+      {"plus sign", Enciphered(with(kCheckSlot, "+" + sum))},
+      {"changed time line", Enciphered(with(kTimeSlot, "03:25:45:68"))},
+      {"sum of the enciphered bytes", Enciphered(with(kCheckSlot, cipherSum))},
+      {"plain, not enciphered", testing::CrLfLines(good)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Choose("bad.css", c.bytes);
+    EXPECT_EQ(ViewProfile(), 0);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"bad.css"});
+    EXPECT_TRUE(opened.empty());
+  }
+}
+
+TEST_F(ViewerFlow, FileThatCannotBeReadFailsQuietly) {
+  answer = folder / "gone.css";
+  EXPECT_EQ(ViewProfile(), 0);
+  EXPECT_TRUE(folder.Entries().empty());
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ViewerFlow, AnyFileNameGetsHtmlAppended) {
+  Choose("profile.dat", ReadBytes(kData / "sample.css"));
+  EXPECT_EQ(ViewProfile(), 0);
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"profile.dat", "profile.dat.html"}));
+  EXPECT_EQ(opened, std::vector<std::string>{FileURL(folder / "profile.dat.html")});
+}
+
+TEST_F(ViewerFlow, LongProfileFillsTheSlotsAndStopsAtTheLast) {
+  std::vector<std::string> lines = SampleLines();
+  for (int n = 20; n <= 450; ++n) lines.push_back("line " + std::to_string(n));
+  Choose("long.css", Enciphered(lines));
+  EXPECT_EQ(ViewProfile(), 0);
+  EXPECT_EQ(profileLines[399], "line 400");
+  EXPECT_EQ(ReadBytes(answer + ".html"), ReadBytes(kData / "sample.css.html"));
+}
+
+TEST_F(ViewerFlow, ViewerMainShowsNoWindowOfItsOwn) {
+  answer = "";
+  EXPECT_EQ(ViewerMain(), 0);
+  ASSERT_NE(QApplication::instance(), nullptr);
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+std::string Escaped(const std::string& text) { return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
+
+TEST_F(ViewerFlow, ReportThatCannotBeCreatedEndsWithStatus255) {
+  Choose("p.css", ReadBytes(kData / "sample.css"));
+  // A folder where the report would go: not even root can create the file.
+  std::filesystem::create_directory(answer + ".html");
+  const std::string openedMarker = folder / "opened";
+  platform::testing::SetOpenURLRecorder([openedMarker](const std::string& url) { WriteBytes(openedMarker, url); });
+  EXPECT_EXIT(ViewProfile(), ::testing::ExitedWithCode(255), "^failed to open " + Escaped(answer) + "\\.html file$");
+  EXPECT_FALSE(std::filesystem::exists(openedMarker));
+}
+
+}  // namespace
+}  // namespace vantorin

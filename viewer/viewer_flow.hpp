@@ -1,0 +1,26 @@
+/// @brief Vantorin View's one-shot flow: ask for a profile, check it, write
+/// its report beside it and hand the report to the browser.
+#pragma once
+
+#include <string>
+
+#include "bench/profile.hpp"
+
+namespace vantorin {
+
+/// The deciphered lines of the chosen profile (400 slots, empty at start).
+extern ProfileLines profileLines;
+/// The chosen profile's full path; empty when the requester was cancelled.
+extern std::string profilePath;
+
+/// The program: makes the platform ready (no window of its own) and runs
+/// ViewProfile. Returns the process's exit status.
+int ViewerMain();
+
+/// Asks for a profile and, when it passes the check, writes its report and
+/// opens it. Returns 0 for every ordinary outcome (cancelled, check failed,
+/// report shown); a report that cannot be created ends the process with
+/// status 255 and the reason on standard error.
+int ViewProfile();
+
+}  // namespace vantorin
