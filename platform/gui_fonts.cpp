@@ -68,3 +68,7 @@ void SetGadgetFont(Gadget* gadget, const FontPtr& font) {
 void SetTextAreaFont(Gadget* area, const FontPtr& font) { SetGadgetFont(area, font); }
 
 }  // namespace platform
+
+/// Leak checks of sanitizer builds: fontconfig keeps the patterns of its
+/// font cache for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -33,6 +33,11 @@ bool Live(const Gadget* gadget) { return liveGadgets.count(const_cast<Gadget*>(g
 /// (normal, tool), so that a new window starts close to its outer size.
 QSize lastFrame[2];
 
+/// Text of a disabled field or text area: grey as a disabled control's, but
+/// dark enough to read (the time display and the information area are
+/// disabled all the time).
+const QColor kDisabledFieldText(96, 96, 96);
+
 /// Insets of a group panel's client area inside its frame.
 constexpr QMargins kGroupInsets{4, 12, 4, 4};
 
@@ -148,6 +153,12 @@ void WaitForMessages() {
 QAbstractEventDispatcher* guiDispatcher = nullptr;
 
 void WakeGuiThread() { guiDispatcher->wakeUp(); }
+
+void SetDisabledText(QWidget* widget) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Text, kDisabledFieldText);
+  widget->setPalette(palette);
+}
 
 /// Makes `widget` show `gadget` inside its parent's client area.
 Gadget* Attach(Gadget* gadget, QWidget* widget, int x, int y, int w, int h) {
@@ -316,6 +327,7 @@ Gadget* CreateTextField(int x, int y, int w, int h, Gadget* parent, int style) {
   if (!CanHold(parent)) return nullptr;
   auto* gadget = new Gadget(Gadget::Kind::TextField, style, parent);
   auto* field = new QLineEdit;
+  SetDisabledText(field);
   // textEdited comes from the user's edits only, one per edit (a paste is one).
   QObject::connect(field, &QLineEdit::textEdited, [gadget] { PostEvent(EVENT_GADGETACTION, gadget); });
   return Attach(gadget, field, x, y, w, h);
@@ -325,6 +337,7 @@ Gadget* CreateTextArea(int x, int y, int w, int h, Gadget* parent, int style) {
   if (!CanHold(parent)) return nullptr;
   auto* gadget = new Gadget(Gadget::Kind::TextArea, style, parent);
   auto* area = new TextArea;
+  SetDisabledText(area);
   area->setLineWrapMode((style & TEXTAREA_WORDWRAP) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   area->setReadOnly(style & TEXTAREA_READONLY);
   QObject::connect(area, &QPlainTextEdit::textChanged, [gadget, area] {

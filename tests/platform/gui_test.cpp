@@ -44,11 +44,14 @@ class GuiTest : public ::testing::Test {
     ClearEvents();
   }
 
-  /// Ids and sources of every queued event, oldest first.
-  std::vector<std::pair<int, const void*>> TakeEvents() {
+  /// Ids and sources of the queued events, oldest first; timer ticks only
+  /// when asked for (the timer of the tick test runs on).
+  std::vector<std::pair<int, const void*>> TakeEvents(bool ticks = false) {
     PollSystem();
     std::vector<std::pair<int, const void*>> events;
-    while (int id = PollEvent()) events.emplace_back(id, EventSource());
+    while (int id = PollEvent()) {
+      if (id != EVENT_TIMERTICK || ticks) events.emplace_back(id, EventSource());
+    }
     return events;
   }
 
@@ -140,6 +143,7 @@ TEST_F(GuiTest, ThePumpDropsExactlyOneEvent) {
   Pump();
   EXPECT_EQ(QueuedEvents(), 2);
   Pump();
+  EXPECT_EQ(QueuedEvents(), 1);
   Pump();
   Pump();
   EXPECT_EQ(QueuedEvents(), 0);
@@ -151,7 +155,7 @@ TEST_F(GuiTest, TicksThatFallWhileTheGuiThreadSleepsArriveAfterwards) {
   ClearEvents();
   Delay(300);
   EXPECT_EQ(QueuedEvents(), 0);  // nothing is handled while the thread sleeps
-  const Events events = TakeEvents();
+  const Events events = TakeEvents(true);
   ASSERT_GE(events.size(), 10u);
   for (const auto& [id, source] : events) {
     EXPECT_EQ(id, EVENT_TIMERTICK);
