@@ -6,20 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench/app_state.hpp"
 #include "platform/events.hpp"
 #include "platform/system.hpp"
+#include "tests/support/files.hpp"
 
 namespace vantorin {
 namespace {
@@ -59,28 +56,18 @@ const std::string kLabels[14] = {"",
 /// The values of the facts that a file must yield, by slot; all others empty.
 using Values = std::map<int, std::string>;
 
-std::string Fixture(const char* name) {
-  std::ifstream in(fs::path(SYSINFO_FIXTURES) / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::CrLfLines;
 
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
+std::string Fixture(const char* name) { return testing::ReadBytes(fs::path(SYSINFO_FIXTURES) / name); }
 
-void WriteInfoFile(const std::string& bytes) {
-  std::ofstream("data/system.kelu", std::ios::binary) << bytes;
-}
+void WriteInfoFile(const std::string& bytes) { testing::WriteBytes("data/system.kelu", bytes); }
 
 class SysinfoImport : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "sysinfo_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    temp_ = std::make_unique<testing::TempFolder>();
+    folder_ = temp_->path();
     fs::current_path(folder_);
     fs::create_directory("data");
     infoLines.fill("");
@@ -97,7 +84,7 @@ class SysinfoImport : public ::testing::Test {
   void TearDown() override {
     platform::testing::SetOpenURLRecorder({});
     fs::current_path(home_);
-    fs::remove_all(folder_);
+    temp_.reset();
   }
 
   /// Every fact slot holds the expected value and display line, or nothing.
@@ -115,6 +102,7 @@ class SysinfoImport : public ::testing::Test {
   }
 
   fs::path home_, folder_;
+  std::unique_ptr<testing::TempFolder> temp_;
   std::vector<std::string> started_;
   std::function<void()> onStart_;
 };
@@ -167,7 +155,7 @@ Values AllThirteen() {
 
 TEST_F(SysinfoImport, FilesYieldTheirFacts) {
   const FileCase cases[] = {
-      {"reverse table order", CrLf(ReverseTable()), AllThirteen()},
+      {"reverse table order", CrLfLines(ReverseTable()), AllThirteen()},
       {"other lines, headings and keys between the pairs", Fixture("with_other_lines.kelu"),
        {{1, "NVIDIA GeForce GTX 285"},
         {2, "1024 MB"},
@@ -181,22 +169,22 @@ TEST_F(SysinfoImport, FilesYieldTheirFacts) {
         {11, "4"},
         {13, "2048 KB"}}},
       {"key without its trailing blanks, or in other case",
-       CrLf({"OS Name   :", "a", "os name   :   ", "b", "OS NAME   :   ", "c", "OS Name :   ", "d",
+       CrLfLines({"OS Name   :", "a", "os name   :   ", "b", "OS NAME   :   ", "c", "OS Name :   ", "d",
              "ExtClock   :   ", "100 MHz"}),
        {{12, "100 MHz"}}},
-      {"empty value line", CrLf({"OS Name   :   ", "", "ExtClock   :   ", "100 MHz"}), {{4, ""}, {12, "100 MHz"}}},
-      {"key as the last line", CrLf({"OS Name   :   ", "Debian", "ExtClock   :   "}), {{4, "Debian"}}},
+      {"empty value line", CrLfLines({"OS Name   :   ", "", "ExtClock   :   ", "100 MHz"}), {{4, ""}, {12, "100 MHz"}}},
+      {"key as the last line", CrLfLines({"OS Name   :   ", "Debian", "ExtClock   :   "}), {{4, "Debian"}}},
       {"key then a later key: both taken in one pass",
-       CrLf({"OS Name   :   ", "Memory Speed   :   ", "1066 MT/s"}),
+       CrLfLines({"OS Name   :   ", "Memory Speed   :   ", "1066 MT/s"}),
        {{4, "Memory Speed   :   "}, {6, "1066 MT/s"}}},
       {"key then an earlier key: the second is only the first's value",
-       CrLf({"Memory Speed   :   ", "OS Name   :   ", "Debian"}),
+       CrLfLines({"Memory Speed   :   ", "OS Name   :   ", "Debian"}),
        {{6, "OS Name   :   "}}},
       {"a key twice: the later value wins",
-       CrLf({"OS Name   :   ", "first", "RAM", "OS Name   :   ", "second"}),
+       CrLfLines({"OS Name   :   ", "first", "RAM", "OS Name   :   ", "second"}),
        {{4, "second"}}},
-      {"one key line only", CrLf({"OS Name   :   "}), {}},
-      {"one value line only", CrLf({"Debian"}), {}},
+      {"one key line only", CrLfLines({"OS Name   :   "}), {}},
+      {"one value line only", CrLfLines({"Debian"}), {}},
       {"empty file", "", {}},
       {"LF line ends, no line end after the last value", "OS Name   :   \nDebian\nExtClock   :   \n100 MHz",
        {{4, "Debian"}, {12, "100 MHz"}}},
@@ -225,7 +213,7 @@ TEST_F(SysinfoImport, StoresAtMost399LinesAndIgnoresTheRest) {
   lines[400 - 1] = "not read";
   lines[405 - 1] = kKeys[12];  // beyond the table: never read
   lines[406 - 1] = "100 MHz";
-  WriteInfoFile(CrLf(lines));
+  WriteInfoFile(CrLfLines(lines));
   ImportSystemInfo();
   EXPECT_EQ(infoLines[1], "line 1");
   EXPECT_EQ(infoLines[399], kKeys[2]);
@@ -251,18 +239,18 @@ TEST_F(SysinfoImport, PumpsTwicePerPassAndOnceBeforeAndAfter) {
     int pumps;
   } cases[] = {
       {"empty file", "", 2},
-      {"one line: no pass", CrLf({"x"}), 2},
-      {"five other lines: four passes", CrLf({"a", "b", "c", "d", "e"}), 2 + 2 * 4},
+      {"one line: no pass", CrLfLines({"x"}), 2},
+      {"five other lines: four passes", CrLfLines({"a", "b", "c", "d", "e"}), 2 + 2 * 4},
       {"thirteen pairs: a pass each", Fixture("table_order.kelu"), 2 + 2 * 13},
-      {"thirteen pairs reversed: a pass each", CrLf(ReverseTable()), 2 + 2 * 13},
+      {"thirteen pairs reversed: a pass each", CrLfLines(ReverseTable()), 2 + 2 * 13},
   };
   for (const auto& c : cases) EXPECT_EQ(PumpsOf(c.bytes), c.pumps) << c.what;
 }
 
 TEST_F(SysinfoImport, StartsTheToolAndReadsTheFileItWrites) {
-  std::ofstream("kelu5.exe") << "#!/bin/sh\n";
+  testing::WriteBytes("kelu5.exe", "#!/bin/sh\n");
   fs::permissions("kelu5.exe", fs::perms::owner_all);
-  onStart_ = [] { WriteInfoFile(CrLf({"OS Name   :   ", "Debian"})); };
+  onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "Debian"})); };
   ImportSystemInfo();
   EXPECT_EQ(started_, std::vector<std::string>{(folder_ / "kelu5.exe").string()});
   ExpectValues({{4, "Debian"}});

@@ -4,21 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/files.hpp"
 
 namespace kelu {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using vantorin::testing::ReadBytes;
 
 TEST(InfoLine, ValuesBecomeOneTrimmedLatin1Line) {
   const struct {
@@ -37,27 +32,22 @@ TEST(InfoLine, ValuesBecomeOneTrimmedLatin1Line) {
 
 class InfoFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("kelu_out_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  vantorin::testing::TempFolder temp_;
+  const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(InfoFolder, WritesKeyAndValueLinesWithCrLfUnderTheFinalName) {
   const fs::path data = folder_ / "data";  // does not exist yet
   ASSERT_TRUE(WriteInfoFile(data, {{"OS Name", "Debian"}, {"ExtClock", "\n"}}));
-  EXPECT_EQ(ReadAll(data / "system.kelu"), "OS Name   :   \r\nDebian\r\nExtClock   :   \r\nUnknown\r\n");
+  EXPECT_EQ(ReadBytes(data / "system.kelu"), "OS Name   :   \r\nDebian\r\nExtClock   :   \r\nUnknown\r\n");
   EXPECT_FALSE(fs::exists(data / "system.kelu.tmp"));
 
   ASSERT_TRUE(WriteInfoFile(data, {{"OS Name", "Fedora"}}));  // replaces the earlier file
-  EXPECT_EQ(ReadAll(data / "system.kelu"), "OS Name   :   \r\nFedora\r\n");
+  EXPECT_EQ(ReadBytes(data / "system.kelu"), "OS Name   :   \r\nFedora\r\n");
 }
 
 TEST_F(InfoFolder, ReportsAFolderItCannotCreate) {
-  std::ofstream(folder_ / "data") << "a file in the folder's place";
+  vantorin::testing::WriteBytes(folder_ / "data", "a file in the folder's place");
   EXPECT_FALSE(WriteInfoFile(folder_ / "data", {{"OS Name", "Debian"}}));
 }
 
@@ -75,7 +65,7 @@ int RunTool(const fs::path& folder) {
 
 TEST_F(InfoFolder, ToolWritesThirteenPairsForThisMachine) {
   ASSERT_EQ(RunTool(folder_), 0);
-  const std::string text = ReadAll(folder_ / "data/system.kelu");
+  const std::string text = ReadBytes(folder_ / "data/system.kelu");
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(text.substr(at, end - at));

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
-#include <unistd.h>
+#include "tests/support/files.hpp"
 
 namespace kelu {
 namespace {
@@ -48,18 +48,18 @@ const std::string kDmi = Structure(4, 0x30, {{0x12, 100}}, std::string("AM4\0AMD
 
 void Write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
+  vantorin::testing::WriteBytes(path, text);
 }
 
 class SystemFacts : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kelu_root_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    temp_ = std::make_unique<vantorin::testing::TempFolder>();
+    root_ = temp_->path();
     fs::copy(KELU_FIXTURE_ROOT, root_, fs::copy_options::recursive);
     Write(root_ / "sys/firmware/dmi/tables/DMI", kDmi);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { temp_.reset(); }
 
   std::map<std::string, std::string> Gathered() const {
     std::map<std::string, std::string> facts;
@@ -67,6 +67,7 @@ class SystemFacts : public ::testing::Test {
     return facts;
   }
 
+  std::unique_ptr<vantorin::testing::TempFolder> temp_;
   fs::path root_;
 };
 
@@ -189,10 +190,8 @@ TEST_F(SystemFacts, EachSourceFallsBackOrSaysUnknown) {
 }
 
 TEST(SystemFactsEmpty, EmptyRootGivesThirteenUnknownFacts) {
-  const fs::path root = fs::temp_directory_path() / ("kelu_empty_" + std::to_string(::getpid()));
-  fs::create_directories(root);
-  const auto facts = GatherFacts(root);
-  fs::remove_all(root);
+  const vantorin::testing::TempFolder root;
+  const auto facts = GatherFacts(root.path());
   ASSERT_EQ(facts.size(), std::size(kNames));
   for (std::size_t k = 0; k < facts.size(); ++k) {
     EXPECT_EQ(facts[k].name, kNames[k]);
