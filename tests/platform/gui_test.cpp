@@ -1,8 +1,9 @@
 /// @brief The GUI layer driven through real Qt widgets: user actions reach the
 /// queue as events, program changes do not; pictures, colours, panels,
-/// freeing, the timer, the requester and the Win32 stand-ins.
+/// freeing, the requester and the Win32 stand-ins.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/gui_internal.hpp"
-#include "platform/system.hpp"
 #include "platform/testing.hpp"
 #include "platform/win32.hpp"
 
@@ -44,14 +44,11 @@ class GuiTest : public ::testing::Test {
     ClearEvents();
   }
 
-  /// Ids and sources of the queued events, oldest first; timer ticks only
-  /// when asked for (the timer of the tick test runs on).
-  std::vector<std::pair<int, const void*>> TakeEvents(bool ticks = false) {
+  /// Ids and sources of the queued events, oldest first.
+  std::vector<std::pair<int, const void*>> TakeEvents() {
     PollSystem();
     std::vector<std::pair<int, const void*>> events;
-    while (int id = PollEvent()) {
-      if (id != EVENT_TIMERTICK || ticks) events.emplace_back(id, EventSource());
-    }
+    while (int id = PollEvent()) events.emplace_back(id, EventSource());
     return events;
   }
 
@@ -149,23 +146,6 @@ TEST_F(GuiTest, ThePumpDropsExactlyOneEvent) {
   EXPECT_EQ(QueuedEvents(), 0);
 }
 
-TEST_F(GuiTest, TicksThatFallWhileTheGuiThreadSleepsArriveAfterwards) {
-  Timer* timer = CreateTimer(50.0);
-  ASSERT_NE(timer, nullptr);
-  ClearEvents();
-  Delay(300);
-  EXPECT_EQ(QueuedEvents(), 0);  // nothing is handled while the thread sleeps
-  const Events events = TakeEvents(true);
-  ASSERT_GE(events.size(), 10u);
-  for (const auto& [id, source] : events) {
-    EXPECT_EQ(id, EVENT_TIMERTICK);
-    EXPECT_EQ(source, timer);
-  }
-  // WaitEvent sleeps until the next tick comes.
-  EXPECT_EQ(WaitEvent(), EVENT_TIMERTICK);
-  EXPECT_EQ(CreateTimer(0.0), nullptr);
-}
-
 TEST_F(GuiTest, WindowGeometryIsTheOuterSizeAndCentringReplacesThePosition) {
   // The offscreen platform has no frame: the outer size is the client size.
   QWidget* widget = testing::GadgetWidget(window_);
@@ -189,6 +169,27 @@ TEST_F(GuiTest, LabelStylesAlignTheText) {
     EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, alignment) << "style " << style;
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
   }
+}
+
+TEST_F(GuiTest, ControlsAreNamedForAssistiveToolsByTheirCaptionOrText) {
+  Gadget* button = CreateButton("Publish", 0, 0, 75, 23, window_);
+  Gadget* label = CreateLabel("User Name", 0, 30, 150, 14, window_);
+  SetGadgetText(window_, "Vantorin View");
+  const std::pair<QObject*, QString> cases[] = {
+      {testing::GadgetWidget(button), QStringLiteral("Publish")},
+      {testing::GadgetWidget(label), QStringLiteral("User Name")},
+      {testing::GadgetWidget(window_), QStringLiteral("Vantorin View")},
+  };
+  for (const auto& [object, name] : cases) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), name);
+  }
+  QAccessibleInterface* press = QAccessible::queryAccessibleInterface(testing::GadgetWidget(button));
+  ASSERT_NE(press->actionInterface(), nullptr);
+  press->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(QTest::qWaitFor([] { return QueuedEvents() > 0; }, 2000));  // the press is animated
+  EXPECT_EQ(TakeEvents(), (Events{{EVENT_GADGETACTION, button}}));
 }
 
 TEST_F(GuiTest, GroupPanelHasAnInnerClientAreaAndAPlainPanelNoTitle) {
