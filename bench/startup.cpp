@@ -1,0 +1,115 @@
+/// @brief Vantorin's entry: the start-up order, the event loop with its
+/// action table, ending the program and the web pages.
+#include "bench/startup.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "bench/app_state.hpp"
+#include "bench/images/images.hpp"
+#include "bench/main_window.hpp"
+#include "bench/settings.hpp"
+#include "bench/sysinfo_import.hpp"
+#include "bench/test_runner.hpp"
+#include "bench/verify_window.hpp"
+#include "platform/events.hpp"
+#include "platform/gui.hpp"
+#include "platform/system.hpp"
+
+namespace vantorin {
+
+namespace {
+
+void RequestStop() { stopRequest = kStopRequested; }
+void OpenVerify() { OpenVerifyWindow(verifyButton); }
+
+/// Gadget actions by source; a source not listed does nothing.
+struct Action {
+  Gadget** source;
+  void (*run)();
+};
+constexpr std::array kActions{
+    Action{&coreButton1, StartTest1},    Action{&coreButton2, StartTest2},
+    Action{&coreButton4, StartTest4},    Action{&coreButton8, StartTest8},
+    Action{&coreButton12, StartTest12},  Action{&coreButton16, StartTest16},
+    Action{&coreButton24, StartTest24},  Action{&coreButton48, StartTest48},
+    Action{&stopButton, RequestStop},    Action{&publishButton, OpenResultsPage},
+    Action{&updatesButton, OpenUpdatePage}, Action{&donateButton, OpenDonationPage},
+    Action{&verifyButton, OpenVerify},
+};
+
+void OpenWebPage(const char* path) { platform::OpenURL("http://" + std::string(webHost) + path); }
+
+void PumpTimes(int times) {
+  for (int i = 0; i < times; ++i) platform::Pump();
+}
+
+}  // namespace
+
+void OpenResultsPage() { OpenWebPage("/vt_online.html"); }
+void OpenUpdatePage() { OpenWebPage("/webvtrn/update.htm"); }
+void OpenDonationPage() { OpenWebPage("/vantorin_eng.htm"); }
+
+void QuitProgram() { std::_Exit(0); }
+
+void StartUp() {
+  using namespace platform;
+  RegisterImages();
+  InitGui();
+  PumpTimes(2);
+  DeleteSystemInfoFile();
+  PumpTimes(3);
+  infoLines.fill({});
+  infoDisplay.fill({});
+  infoValues.fill({});
+  Pump();
+  smallFont = LoadGuiFont("Tahoma", 7);
+  boldFont = LoadGuiFont("Tahoma", 10, true);
+  timeFont = LoadGuiFont("Tahoma", 40);
+  Pump();
+  // No graphics driver and no polled input: the program draws nothing of its
+  // own and reads no polled input.
+  Pump();
+  ShowSplash();
+  BuildVerifyWindow();
+  SetMainWindowFont();
+  Pump();
+  ImportSystemInfo();
+  Pump();
+  BuildMainWindow();
+}
+
+void HandleEvent() {
+  using namespace platform;
+  switch (EventID()) {
+    case EVENT_WINDOWCLOSE:
+      if (EventSource() == mainWindow) QuitProgram();
+      if (EventSource() == verifyWindow) CloseVerifyWindow(verifyWindow);
+      break;
+    case EVENT_TIMERTICK:
+      HandleTimerTick();
+      break;
+    case EVENT_GADGETACTION:
+      for (const Action& action : kActions) {
+        if (EventSource() == *action.source) {
+          action.run();
+          break;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void BenchmarkMain() {
+  platform::InstallExceptionHandler();
+  StartUp();
+  for (;;) {
+    platform::WaitEvent();
+    HandleEvent();
+  }
+}
+
+}  // namespace vantorin

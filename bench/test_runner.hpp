@@ -1,0 +1,43 @@
+/// @brief The test runner: starts one worker per loaded core, watches them on
+/// the timer's ticks, shows the results and the elapsed time, verifies each
+/// core at the end, and ends the program on the first tick after STOP.
+#pragma once
+
+#include <cstdint>
+
+namespace vantorin {
+
+/// The value stored into `stopRequest` by the STOP action.
+inline constexpr std::int32_t kStopRequested = 100;
+
+/// Starts a test of `cores` cores (1, 2, 4, 8, 12, 16, 24 or 48); returns
+/// once its workers are created, at least one second after the call.
+void StartTest(int cores);
+inline void StartTest1() { StartTest(1); }
+inline void StartTest2() { StartTest(2); }
+inline void StartTest4() { StartTest(4); }
+inline void StartTest8() { StartTest(8); }
+inline void StartTest12() { StartTest(12); }
+inline void StartTest16() { StartTest(16); }
+inline void StartTest24() { StartTest(24); }
+inline void StartTest48() { StartTest(48); }
+
+/// Every timer tick: ends the program after STOP, and runs the progress check
+/// of the running test on every second tick.
+void HandleTimerTick();
+/// One progress check of a test of `cores` cores.
+void CheckProgress(int cores);
+/// The completion of a test of `cores` cores: colours, level, button panel.
+void FinishTest(int cores);
+/// Adds the four status labels shown while a test runs.
+void ShowRunLabels();
+
+namespace testing {
+/// A prime count as a worker runs it.
+using CoreKernel = std::int32_t (*)();
+/// Replaces the kernel that the worker of `core` (1..48) calls; null restores
+/// the core's own instance. Only while no worker of that core runs.
+void SetCoreKernel(int core, CoreKernel kernel);
+}  // namespace testing
+
+}  // namespace vantorin

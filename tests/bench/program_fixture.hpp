@@ -1,0 +1,105 @@
+/// @brief Runs Vantorin's start-up once per test program, offscreen, in a
+/// temporary current folder, without the outside tool and with no browser,
+/// and drives its event loop from tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QPalette>
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/app_state.hpp"
+#include "bench/startup.hpp"
+#include "bench/sysinfo_import.hpp"
+#include "platform/events.hpp"
+#include "platform/gui.hpp"
+#include "platform/system.hpp"
+#include "platform/testing.hpp"
+#include "platform/win32.hpp"
+
+namespace vantorin::testing {
+
+/// What start-up left behind, kept for the tests of one program.
+struct StartUpRecord {
+  std::vector<platform::win32::testing::LayeredCall> layeredCalls;
+};
+
+inline std::vector<std::string>& OpenedUrls() {
+  static std::vector<std::string> urls;
+  return urls;
+}
+
+/// Start-up, once per process (each case runs in a process of its own under
+/// ctest; a whole program run shares one start-up).
+inline const StartUpRecord& StartProgramOnce() {
+  static const StartUpRecord record = [] {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vantorin-program-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::current_path(folder);
+    static const std::filesystem::path removed = folder;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(removed, ignored);
+    });
+    // No outside tool: give up on the information file at once.
+    SetImportTiming(0, 0, 0);
+    platform::testing::SetOpenURLRecorder([](const std::string& url) { OpenedUrls().push_back(url); });
+    platform::win32::testing::ClearLayeredCalls();
+    StartUp();
+    StartUpRecord made{platform::win32::testing::LayeredCalls()};
+    platform::win32::testing::ClearLayeredCalls();
+    return made;
+  }();
+  return record;
+}
+
+inline QWidget* Widget(platform::Gadget* gadget) { return platform::testing::GadgetWidget(gadget); }
+inline QColor Background(platform::Gadget* field) { return Widget(field)->palette().color(QPalette::Base); }
+inline QColor Caption(platform::Gadget* button) { return Widget(button)->palette().color(QPalette::ButtonText); }
+
+/// Clicks a gadget as the user does. The queue is emptied first: every pump
+/// of the program takes the oldest event unhandled, so a click queued behind
+/// a backlog of ticks could be taken by one of their checks.
+inline void Click(platform::Gadget* gadget) {
+  platform::ClearEvents();
+  QTest::mouseClick(Widget(gadget), Qt::LeftButton);
+}
+
+/// Runs the event loop until `done` holds; false when it did not within the
+/// time limit.
+inline bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    platform::WaitEvent();
+    HandleEvent();
+  }
+  return true;
+}
+
+/// Runs the event loop for `ticks` timer ticks.
+inline void RunTicks(int ticks) {
+  int seen = 0;
+  while (seen < ticks) {
+    platform::WaitEvent();
+    if (platform::EventID() == platform::EVENT_TIMERTICK) ++seen;
+    HandleEvent();
+  }
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartProgramOnce(); }
+};
+
+}  // namespace vantorin::testing

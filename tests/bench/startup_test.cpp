@@ -1,0 +1,197 @@
+/// @brief Tests of start-up, the splash fades, the main window's final state
+/// and the event loop's rules, on the real program offscreen.
+#include "bench/startup.hpp"
+
+#include <algorithm>
+#include <map>
+#include <thread>
+
+#include "bench/main_window.hpp"
+#include "bench/settings.hpp"
+#include "bench/test_runner.hpp"
+#include "program_fixture.hpp"
+
+namespace vantorin {
+namespace {
+
+namespace w32 = platform::win32;
+using testing::RunLoopUntil;
+using testing::RunTicks;
+using testing::Widget;
+
+constexpr std::size_t kFade1Steps = 316134;
+constexpr std::size_t kFade2Steps = 272117;
+
+class StartUpTest : public testing::ProgramTest {};
+
+TEST_F(StartUpTest, FadesSetEveryAlphaStepOfBothFades) {
+  const auto& calls = testing::StartProgramOnce().layeredCalls;
+  // Alpha 0 before the window shows, both fades, then alpha 255.
+  ASSERT_EQ(calls.size(), 1 + kFade1Steps + kFade2Steps + 1);
+  const w32::HWND window = platform::QueryGadget(mainWindow, platform::QUERY_HWND);
+  for (const w32::testing::LayeredCall& call : calls) {
+    ASSERT_EQ(call.hwnd, window);
+    ASSERT_EQ(call.key, 255u);
+    ASSERT_EQ(call.flags, w32::LWA_COLORKEY + w32::LWA_ALPHA);
+  }
+  EXPECT_EQ(calls.front().alpha, 0);
+  EXPECT_EQ(calls.back().alpha, 255);
+
+  std::map<int, std::size_t> fade1, fade2;
+  const auto fade1Begin = calls.begin() + 1, fade2Begin = fade1Begin + kFade1Steps;
+  EXPECT_TRUE(std::is_sorted(fade1Begin, fade2Begin, [](auto& a, auto& b) { return a.alpha < b.alpha; }));
+  EXPECT_TRUE(std::is_sorted(fade2Begin, calls.end() - 1, [](auto& a, auto& b) { return a.alpha < b.alpha; }));
+  for (auto it = fade1Begin; it != fade2Begin; ++it) ++fade1[it->alpha];
+  for (auto it = fade2Begin; it != calls.end() - 1; ++it) ++fade2[it->alpha];
+
+  ASSERT_EQ(fade1.size(), 63u);  // 0..62, never 63
+  EXPECT_EQ(fade1.begin()->first, 0);
+  EXPECT_EQ(fade1.rbegin()->first, 62);
+  EXPECT_EQ(fade1[0], 5001u);
+  for (int alpha = 1; alpha <= 31; ++alpha) {
+    EXPECT_GE(fade1[alpha], 4993u) << alpha;
+    EXPECT_LE(fade1[alpha], 5006u) << alpha;
+  }
+  for (int alpha = 32; alpha <= 62; ++alpha) EXPECT_TRUE(fade1[alpha] == 5041 || fade1[alpha] == 5042) << alpha;
+
+  ASSERT_EQ(fade2.size(), 191u);  // 64..254
+  EXPECT_EQ(fade2.begin()->first, 64);
+  EXPECT_EQ(fade2.rbegin()->first, 254);
+  for (const auto& [alpha, count] : fade2) EXPECT_TRUE(count == 1424 || count == 1425) << alpha;
+}
+
+TEST_F(StartUpTest, MainWindowEndsOpaqueTitledAndWithItsFourDisabledGadgets) {
+  const w32::HWND window = platform::QueryGadget(mainWindow, platform::QUERY_HWND);
+  EXPECT_EQ(w32::GetWindowLongA(window, w32::GWL_EXSTYLE) & (w32::WS_EX_LAYERED | w32::WS_EX_TRANSPARENT), 0);
+  EXPECT_EQ(platform::GadgetText(mainWindow), "Vantorin V3.0.2");
+  EXPECT_EQ(platform::GadgetText(timeDisplay), " 00:00:00:00");
+  EXPECT_TRUE(Widget(mainWindow)->isVisible());
+  EXPECT_FALSE(Widget(verifyWindow)->isVisible());
+
+  const std::map<std::string, platform::Gadget*> gadgets{
+      {"coreButton1", coreButton1},     {"coreButton2", coreButton2},   {"coreButton4", coreButton4},
+      {"coreButton8", coreButton8},     {"coreButton12", coreButton12}, {"coreButton16", coreButton16},
+      {"coreButton24", coreButton24},   {"coreButton48", coreButton48}, {"loadButton", loadButton},
+      {"saveButton", saveButton},       {"publishButton", publishButton}, {"helpButton", helpButton},
+      {"verifyButton", verifyButton},   {"aboutButton", aboutButton},   {"updatesButton", updatesButton},
+      {"donateButton", donateButton},   {"stopButton", stopButton},     {"timeDisplay", timeDisplay},
+      {"infoArea", infoArea}};
+  std::vector<std::string> disabled;
+  for (const auto& [name, gadget] : gadgets) {
+    EXPECT_TRUE(Widget(gadget)->isVisible()) << name;
+    if (!Widget(gadget)->isEnabled()) disabled.push_back(name);
+  }
+  EXPECT_EQ(disabled, (std::vector<std::string>{"infoArea", "saveButton", "stopButton", "timeDisplay"}));
+
+  // Thirteen information lines, empty without an information file.
+  EXPECT_EQ(platform::GadgetText(infoArea), std::string(13, '\r'));
+  EXPECT_EQ(platform::GadgetText(coreButton12), "664.736.220)");
+  const w32::HWND button12 = platform::QueryGadget(coreButton12, platform::QUERY_HWND);
+  EXPECT_EQ(w32::testing::TipTitle(button12), "Prime Numbers 664.736.220");
+  EXPECT_EQ(w32::testing::TipText(button12), "55.394.685 X 12 Cores");
+  EXPECT_EQ(w32::testing::TipTitle(platform::QueryGadget(loadButton, platform::QUERY_HWND)), "");
+}
+
+TEST_F(StartUpTest, VerifyWindowOpensAndItsCloseBoxOnlyHidesIt) {
+  for (int round = 0; round < 2; ++round) {
+    testing::Click(verifyButton);
+    ASSERT_TRUE(RunLoopUntil([] { return Widget(verifyWindow)->isVisible(); }));
+    EXPECT_FALSE(Widget(verifyButton)->isEnabled());
+    platform::ClearEvents();
+    Widget(verifyWindow)->close();  // the close box only reports
+    ASSERT_TRUE(RunLoopUntil([] { return !Widget(verifyWindow)->isVisible(); }));
+    EXPECT_TRUE(Widget(verifyButton)->isEnabled());
+  }
+  EXPECT_EQ(platform::GadgetText(expectedFields[48]), "55394685");
+  EXPECT_EQ(platform::GadgetText(coreLabels[7]), "Verify Core 07");
+}
+
+TEST_F(StartUpTest, WebButtonsOpenTheirPagesOnEveryPress) {
+  testing::OpenedUrls().clear();
+  for (platform::Gadget* button : {publishButton, updatesButton, donateButton, publishButton}) {
+    const std::size_t opened = testing::OpenedUrls().size();
+    testing::Click(button);
+    ASSERT_TRUE(RunLoopUntil([&] { return testing::OpenedUrls().size() == opened + 1; }));
+  }
+  const std::string host = std::string("http://") + webHost;
+  EXPECT_EQ(testing::OpenedUrls(), (std::vector<std::string>{host + "/vt_online.html", host + "/webvtrn/update.htm",
+                                                             host + "/vantorin_eng.htm", host + "/vt_online.html"}));
+}
+
+TEST_F(StartUpTest, ActionsAndClosesFromOtherGadgetsDoNothing) {
+  testing::OpenedUrls().clear();
+  const std::int32_t level = runLevel;
+  for (platform::Gadget* source : {infoArea, resultFields[1], expectedFields[30], timeDisplay}) {
+    platform::PostEvent(platform::EVENT_GADGETACTION, source);
+  }
+  platform::PostEvent(platform::EVENT_WINDOWCLOSE, infoArea);
+  RunTicks(4);
+  EXPECT_EQ(runLevel, level);
+  EXPECT_EQ(stopRequest, 50);
+  EXPECT_TRUE(testing::OpenedUrls().empty());
+  EXPECT_FALSE(Widget(verifyWindow)->isVisible());
+  EXPECT_TRUE(Widget(verifyButton)->isEnabled());
+  EXPECT_TRUE(Widget(buttonPanel)->isVisible());
+}
+
+std::int32_t NeverReturns() {
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+/// Exit status that a child reports when it ran to its end.
+constexpr int kSurvived = 7;
+
+class StartUpDeathTest : public testing::ProgramTest {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  static void StartEndlessTest() {
+    vantorin::testing::SetCoreKernel(1, NeverReturns);
+    testing::Click(coreButton1);
+    RunLoopUntil([] { return runLevel == 100; });
+    RunTicks(4);
+  }
+};
+
+TEST_F(StartUpDeathTest, StopEndsTheProgramAtTheNextTick) {
+  EXPECT_EXIT(
+      {
+        StartEndlessTest();
+        testing::Click(stopButton);
+        // The loop returns right after the STOP action, before any later tick.
+        if (!RunLoopUntil([] { return stopRequest == kStopRequested; })) std::_Exit(1);
+        RunTicks(1);
+        std::_Exit(kSurvived);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartUpDeathTest, MainWindowCloseBoxEndsTheProgramDuringATest) {
+  EXPECT_EXIT(
+      {
+        StartEndlessTest();
+        platform::ClearEvents();
+        Widget(mainWindow)->close();
+        RunLoopUntil([] { return false; }, std::chrono::seconds(5));
+        std::_Exit(kSurvived);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartUpDeathTest, FadesDropAClickAndACloseBox) {
+  EXPECT_EXIT(
+      {
+        // A close of the window during fade 1, a core button's click during
+        // fade 2: each fade's pumps take them off the queue unhandled.
+        platform::PostEvent(platform::EVENT_WINDOWCLOSE, mainWindow);
+        FadeWindow(0.0f, 0.0002f, 63.0f);
+        testing::Click(coreButton1);
+        FadeWindow(64.0f, 0.0007f, 255.0f);
+        if (platform::QueuedEvents() != 0) std::_Exit(1);
+        RunTicks(4);
+        std::_Exit(runLevel == 0 || runLevel == -1 ? kSurvived : 2);
+      },
+      ::testing::ExitedWithCode(kSurvived), "");
+}
+
+}  // namespace
+}  // namespace vantorin
