@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <filesystem>
-#include <regex>
+#include <string_view>
 
 #include "platform/system.hpp"
 #include "platform/testing.hpp"
@@ -38,7 +38,11 @@ std::string Enciphered(const std::vector<std::string>& lines) {
 
 // The file URL the opener makes of a path of the test folder (whose names
 // hold only characters that need no encoding, but for blanks).
-std::string FileURL(const std::string& path) { return "file://" + std::regex_replace(path, std::regex(" "), "%20"); }
+std::string FileURL(const std::string& path) {
+  std::string url = "file://";
+  for (char c : path) url += c == ' ' ? std::string("%20") : std::string(1, c);
+  return url;
+}
 
 class ViewerFlow : public ::testing::Test {
  protected:
@@ -189,7 +193,15 @@ TEST_F(ViewerFlow, ViewerMainShowsNoWindowOfItsOwn) {
   EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-std::string Escaped(const std::string& text) { return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
+// The text as a regular expression that matches it literally.
+std::string Literal(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
 
 TEST_F(ViewerFlow, ReportThatCannotBeCreatedEndsWithStatus255) {
   Choose("p.css", ReadBytes(kData / "sample.css"));
@@ -197,7 +209,7 @@ TEST_F(ViewerFlow, ReportThatCannotBeCreatedEndsWithStatus255) {
   std::filesystem::create_directory(answer + ".html");
   const std::string openedMarker = folder / "opened";
   platform::testing::SetOpenURLRecorder([openedMarker](const std::string& url) { WriteBytes(openedMarker, url); });
-  EXPECT_EXIT(ViewProfile(), ::testing::ExitedWithCode(255), "^failed to open " + Escaped(answer) + "\\.html file$");
+  EXPECT_EXIT(ViewProfile(), ::testing::ExitedWithCode(255), "^failed to open " + Literal(answer) + "\\.html file$");
   EXPECT_FALSE(std::filesystem::exists(openedMarker));
 }
 
