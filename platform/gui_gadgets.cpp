@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTextCursor>
 #include <algorithm>
@@ -48,10 +47,11 @@ class WindowWidget : public QWidget {
   /// Sets the client size so that the frame the window manager adds makes
   /// the outer size asked for; called again whenever the frame changes.
   void FitOuterSize() {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    QSize known = frame.isEmpty() && !isVisible() ? lastFrame[tool()] : frame;
+    QSize frame = frameGeometry().size() - geometry().size();
     if (isVisible() && !frame.isNull()) lastFrame[tool()] = frame;
-    const QSize client = (outer_ - known).expandedTo(QSize(1, 1));
+    // Not framed yet: expect the frame of the last window of its kind.
+    if (!isVisible() && frame.isNull()) frame = lastFrame[tool()];
+    const QSize client = (outer_ - frame).expandedTo(QSize(1, 1));
     if (client != size() || minimumSize() != client) setFixedSize(client);
   }
 

@@ -19,6 +19,7 @@ namespace {
 /// title that TTM_SETTITLEA gave it.
 struct Tooltip {
   HWND control = 0;
+  std::uint32_t style = 0;
   std::string title;
   std::uintptr_t icon = 0;
 };
@@ -103,11 +104,12 @@ bool SetLayeredWindowAttributes(HWND hwnd, COLORREF key, std::uint8_t alpha, std
 }
 
 HWND CreateWindowExA(std::uint32_t /*exStyle*/, const char* className, const char* /*windowName*/,
-                     std::uint32_t /*style*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/, HWND parent,
+                     std::uint32_t style, int /*x*/, int /*y*/, int /*w*/, int /*h*/, HWND parent,
                      std::uintptr_t /*menu*/, std::uintptr_t /*instance*/, void* /*param*/) {
   if (!className || std::string(className) != "tooltips_class32") return 0;
   auto tooltip = std::make_unique<Tooltip>();
   tooltip->control = parent;
+  tooltip->style = style;
   const HWND handle = reinterpret_cast<HWND>(tooltip.get());
   tooltips[handle] = std::move(tooltip);
   return handle;
@@ -141,6 +143,8 @@ std::intptr_t SendMessageA(HWND hwnd, std::uint32_t msg, std::uintptr_t wparam, 
     tip.title = tooltip.title;
     tip.text = info->lpszText ? info->lpszText : "";
     gadget->widget->setToolTip(TipHtml(tip, tooltip.icon == TTI_WARNING));
+    // Qt shows tips in the active window only, unless told otherwise.
+    gadget->widget->setAttribute(Qt::WA_AlwaysShowToolTips, tooltip.style & TTS_ALWAYSTIP);
     return 1;
   }
   return 0;

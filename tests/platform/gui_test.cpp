@@ -419,6 +419,7 @@ TEST_F(GuiTest, BalloonTipShowsBoldTitleWithWarningIconAndText) {
   EXPECT_TRUE(html.contains(QStringLiteral("<b>Prime Numbers 664.736.220</b>")));
   EXPECT_TRUE(html.contains(QStringLiteral("55.394.685 X 12 Cores &lt;&amp;&gt;")));
   EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"data:image/png;base64,")));
+  EXPECT_TRUE(platform::testing::GadgetWidget(button)->testAttribute(Qt::WA_AlwaysShowToolTips));
   EXPECT_EQ(CreateWindowExA(0, "button", nullptr, 0, 0, 0, 0, 0, control, 0, 0, nullptr), 0u);
 }
 
