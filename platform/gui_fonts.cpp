@@ -70,5 +70,6 @@ void SetTextAreaFont(Gadget* area, const FontPtr& font) { SetGadgetFont(area, fo
 }  // namespace platform
 
 /// Leak checks of sanitizer builds: fontconfig keeps the patterns of its
-/// font cache for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+/// font cache, and libdbus the buffers of the session-bus connection that Qt
+/// opens on X11, for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
