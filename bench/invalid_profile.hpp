@@ -1,0 +1,11 @@
+/// @brief The "Invalid Profile" box that the profile view shows for a
+/// profile that fails its check; only its OK button ends it.
+#pragma once
+
+namespace vantorin {
+
+/// Shows a new box and returns 0 once OK has been pressed and the box freed.
+/// Every other event meanwhile, any window's close box included, is dropped.
+int InvalidProfileDialog();
+
+}  // namespace vantorin

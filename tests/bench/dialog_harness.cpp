@@ -1,0 +1,130 @@
+/// @brief Driving the benchmark's modal dialogs from tests.
+#include "tests/bench/dialog_harness.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <unistd.h>
+
+#include "bench/app_state.hpp"
+#include "bench/images.hpp"
+#include "platform/events.hpp"
+#include "platform/gui.hpp"
+
+namespace vantorin::testing {
+namespace {
+
+/// How often a waiting step looks whether its turn has come.
+constexpr int kStepPollMs = 5;
+/// A dialog that is still open after this long waits for a step that failed.
+constexpr int kWatchdogMs = 60000;
+
+std::deque<std::function<void()>> pendingSteps;
+QTimer* stepTimer = nullptr;
+QTimer* watchdog = nullptr;
+
+void RunNextStep() {
+  if (platform::QueuedEvents() > 0) return;
+  if (pendingSteps.empty()) {
+    stepTimer->stop();
+    return;
+  }
+  std::function<void()> step = std::move(pendingSteps.front());
+  pendingSteps.pop_front();
+  step();
+}
+
+}  // namespace
+
+void Script(std::vector<std::function<void()>> steps) {
+  for (auto& step : steps) pendingSteps.push_back(std::move(step));
+  stepTimer->start(kStepPollMs);
+}
+
+bool ScriptDone() { return pendingSteps.empty(); }
+
+QWidget* FindWindow(const QString& captionStart) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->windowTitle().startsWith(captionStart)) return widget;
+  }
+  return nullptr;
+}
+
+void Click(QWidget* widget) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void Type(QWidget* widget, const QString& text) {
+  ASSERT_NE(widget, nullptr);
+  QTest::keyClicks(widget, text);
+}
+
+void CloseBox(QWidget* window) {
+  ASSERT_NE(window, nullptr);
+  window->close();
+}
+
+QString AreaText(QWidget* window) {
+  if (window == nullptr) return {};
+  if (auto* plain = window->findChild<QPlainTextEdit*>()) return plain->toPlainText();
+  if (auto* rich = window->findChild<QTextEdit*>()) return rich->toPlainText();
+  return {};
+}
+
+int TopLevelCount() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return static_cast<int>(QApplication::topLevelWidgets().size());
+}
+
+void DialogTest::SetUpTestSuite() {
+  platform::InitGui();
+  RegisterImages();
+  if (!boldFont) boldFont = platform::LoadGuiFont("Tahoma", 10, true);
+  if (mainWindow == nullptr) {
+    mainWindow = platform::CreateWindow("Vantorin V3.0.2", 0, 0, 480, 600, nullptr, platform::WINDOW_TITLEBAR);
+    saveButton = platform::CreateButton("Save", 10, 10, 75, 23, mainWindow);
+  }
+  if (stepTimer == nullptr) {
+    stepTimer = new QTimer(qApp);
+    QObject::connect(stepTimer, &QTimer::timeout, RunNextStep);
+    watchdog = new QTimer(qApp);
+    watchdog->setSingleShot(true);
+    QObject::connect(watchdog, &QTimer::timeout, [] {
+      std::fprintf(stderr, "a dialog is still waiting after %d ms: a step failed or never ran\n", kWatchdogMs);
+      std::_Exit(EXIT_FAILURE);
+    });
+  }
+}
+
+void DialogTest::SetUp() {
+  platform::ClearEvents();
+  pendingSteps.clear();
+  userName.clear();
+  testName.clear();
+  oldFolder_ = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "vantorin-dialogs-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+  std::filesystem::create_directory(folder_ / "data");
+  std::filesystem::current_path(folder_);
+  watchdog->start(kWatchdogMs);
+}
+
+void DialogTest::TearDown() {
+  watchdog->stop();
+  stepTimer->stop();
+  EXPECT_TRUE(pendingSteps.empty()) << "steps left that the dialog never ran";
+  std::filesystem::current_path(oldFolder_);
+  std::filesystem::remove_all(folder_);
+}
+
+}  // namespace vantorin::testing

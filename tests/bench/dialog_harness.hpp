@@ -1,0 +1,69 @@
+/// @brief Driving the benchmark's modal dialogs from tests: steps that run
+/// inside a dialog's wait loop, finding its widgets, and a scratch current
+/// folder for the files a dialog writes or reads.
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vantorin::testing {
+
+/// Queues steps for the next modal loop. Each step runs from inside the
+/// loop's wait, once the loop has taken every event queued before it, so a
+/// step sees what the previous step's clicks and keys have done.
+void Script(std::vector<std::function<void()>> steps);
+/// True once every step of the last Script has run.
+bool ScriptDone();
+
+/// The visible top-level window whose caption starts with the text, or null.
+QWidget* FindWindow(const QString& captionStart);
+/// The window's widgets of one kind, top to bottom, then left to right.
+template <typename W>
+std::vector<W*> ChildrenInOrder(QWidget* window);
+/// What the user does: click, type into a field, use a window's close box.
+void Click(QWidget* widget);
+void Type(QWidget* widget, const QString& text);
+void CloseBox(QWidget* window);
+/// A text area's whole text, line breaks as "\n".
+QString AreaText(QWidget* window);
+/// Number of top-level widgets that still exist, freed ones excluded.
+int TopLevelCount();
+
+/// Every dialog test: the GUI with the embedded pictures and the start-up
+/// fonts, a stand-in main window with a Save button, an empty event queue,
+/// empty names, and a fresh current folder (with "data" unless a test removes
+/// it). A watchdog ends a test that leaves a dialog waiting for ever.
+class DialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path folder_;
+
+ private:
+  std::filesystem::path oldFolder_;
+};
+
+template <typename W>
+std::vector<W*> ChildrenInOrder(QWidget* window) {
+  std::vector<W*> found;
+  if (window == nullptr) return found;
+  for (W* child : window->findChildren<W*>()) found.push_back(child);
+  std::stable_sort(found.begin(), found.end(), [window](W* a, W* b) {
+    const QPoint pa = a->mapTo(window, QPoint(0, 0));
+    const QPoint pb = b->mapTo(window, QPoint(0, 0));
+    return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+  });
+  return found;
+}
+
+}  // namespace vantorin::testing

@@ -1,0 +1,169 @@
+/// @brief The user and test name dialog: its change counters, the names it
+/// keeps, and the ways it ends.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include "bench/app_state.hpp"
+#include "bench/name_dialog.hpp"
+#include "platform/events.hpp"
+#include "platform/testing.hpp"
+#include "tests/bench/dialog_harness.hpp"
+
+namespace vantorin {
+namespace {
+
+using namespace testing;
+
+const QString kCaption = "User Name And Test Name ( Min. 4 + 4 characters )";
+
+QWidget* Dialog() { return FindWindow(kCaption); }
+QLineEdit* Field(int index) {
+  auto fields = ChildrenInOrder<QLineEdit>(Dialog());
+  return fields.size() == 2 ? fields[static_cast<std::size_t>(index)] : nullptr;
+}
+QAbstractButton* Ok() {
+  auto buttons = ChildrenInOrder<QAbstractButton>(Dialog());
+  return buttons.size() == 1 ? buttons[0] : nullptr;
+}
+
+enum FieldIndex { kUser = 0, kTest = 1 };
+enum class Edit { Type, Paste, EraseAll };
+
+/// One user edit, and whether OK is enabled once the dialog has seen it.
+struct EditStep {
+  FieldIndex field;
+  Edit edit;
+  QString text;
+  bool okAfter;
+};
+struct CountCase {
+  const char* name;
+  std::vector<EditStep> steps;
+  std::string user, test;
+};
+
+void Apply(const EditStep& step) {
+  QLineEdit* field = Field(step.field);
+  ASSERT_NE(field, nullptr);
+  switch (step.edit) {
+    case Edit::Type: Type(field, step.text); break;
+    case Edit::Paste:
+      QApplication::clipboard()->setText(step.text);
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      break;
+    case Edit::EraseAll:
+      while (!field->text().isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
+      break;
+  }
+}
+
+class NameDialogCountTest : public DialogTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(NameDialogCountTest, OkFollowsTheChangesOfBothFields) {
+  const CountCase& c = GetParam();
+  std::vector<std::function<void()>> script{[] {
+    ASSERT_NE(Ok(), nullptr);
+    EXPECT_FALSE(Ok()->isEnabled());
+    EXPECT_EQ(Field(kUser)->text(), "");
+    EXPECT_EQ(Field(kTest)->text(), "");
+    EXPECT_FALSE(Field(kUser)->hasFocus() || Field(kTest)->hasFocus());
+  }};
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    script.push_back([&c, i] { Apply(c.steps[i]); });
+    script.push_back([&c, i] { EXPECT_EQ(Ok()->isEnabled(), c.steps[i].okAfter) << "after step " << i; });
+  }
+  script.push_back([] {
+    if (Ok()->isEnabled())
+      Click(Ok());
+    else
+      CloseBox(Dialog());
+  });
+  Script(std::move(script));
+  UserTestDialog();
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_EQ(userName, c.user);
+  EXPECT_EQ(testName, c.test);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameDialogCountTest,
+    ::testing::Values(
+        CountCase{"FourthChangeOfTheLaterField",
+                  {{kUser, Edit::Type, "abc", false},
+                   {kTest, Edit::Type, "xyz", false},
+                   {kTest, Edit::Type, "w", false},
+                   {kUser, Edit::Type, "d", true}},
+                  "abcd",
+                  "xyzw"},
+        CountCase{"PasteCountsOnce",
+                  {{kUser, Edit::Paste, "Quendrel the long-named tester", false},
+                   {kTest, Edit::Type, "test", false},
+                   {kUser, Edit::Type, "xy", false},
+                   {kUser, Edit::Type, "z", true}},
+                  "Quendrel the long-named testerxyz",
+                  "test"},
+        CountCase{"EmptiedFieldStillCounts",
+                  {{kUser, Edit::Type, "abcd", false},
+                   {kUser, Edit::EraseAll, "", false},
+                   {kTest, Edit::Type, "test", true}},
+                  "",
+                  "test"},
+        CountCase{"OkStaysEnabled",
+                  {{kUser, Edit::Type, "user", false},
+                   {kTest, Edit::Type, "test", true},
+                   {kTest, Edit::EraseAll, "", true}},
+                  "user",
+                  ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+using NameDialogTest = DialogTest;
+
+TEST_F(NameDialogTest, NamesLastFromSaveToSaveAndFieldsStartEmpty) {
+  Script({[] { Type(Field(kUser), "Quendrel"); },
+          [] { Type(Field(kTest), "first"); },
+          [] { Click(Ok()); }});
+  UserTestDialog();
+  EXPECT_EQ(userName, "Quendrel");
+  EXPECT_EQ(testName, "first");
+
+  // Closed at once: both names stay.
+  Script({[] {
+    EXPECT_EQ(Field(kUser)->text(), "");
+    EXPECT_EQ(Field(kTest)->text(), "");
+    CloseBox(Dialog());
+  }});
+  UserTestDialog();
+  EXPECT_EQ(userName, "Quendrel");
+  EXPECT_EQ(testName, "first");
+
+  // Closed after two changes of the test field: only that name follows it.
+  Script({[] { Type(Field(kTest), "2n"); }, [] { CloseBox(Dialog()); }});
+  UserTestDialog();
+  EXPECT_EQ(userName, "Quendrel");
+  EXPECT_EQ(testName, "2n");
+}
+
+TEST_F(NameDialogTest, MainWindowCloseBoxEndsOnlyTheDialog) {
+  const int before = TopLevelCount();
+  Script({[] {
+            platform::PostEvent(platform::EVENT_TIMERTICK, tickTimer);
+            platform::PostEvent(platform::EVENT_GADGETACTION, saveButton);
+            Type(Field(kUser), "ab");
+          },
+          [] {
+            ASSERT_NE(Dialog(), nullptr) << "ticks and main-window buttons are dropped";
+            CloseBox(platform::testing::GadgetWidget(mainWindow));
+          }});
+  UserTestDialog();
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_EQ(userName, "ab");
+  EXPECT_EQ(platform::QueuedEvents(), 0) << "the close event is used up";
+  EXPECT_EQ(TopLevelCount(), before) << "the dialog is freed";
+  EXPECT_TRUE(platform::testing::GadgetWidget(mainWindow)->isVisible());
+}
+
+}  // namespace
+}  // namespace vantorin
