@@ -11,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
 #include "bench/app_state.hpp"
+#include "bench/cipher.hpp"
 #include "bench/images.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
@@ -83,6 +86,31 @@ QString AreaText(QWidget* window) {
 int TopLevelCount() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return static_cast<int>(QApplication::topLevelWidgets().size());
+}
+
+void WriteEncipheredFile(const std::filesystem::path& path, const std::vector<std::string>& plainLines) {
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  std::ofstream file(path, std::ios::binary);
+  for (const std::string& line : plainLines) file << cipher.cifraon(line) << "\r\n";
+  ASSERT_TRUE(file.good());
+}
+
+std::vector<std::string> DecipheredLines(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(cipher.cifraoff(bytes.substr(start, end - start)));
+  EXPECT_EQ(start, bytes.size()) << "the file ends with CR LF";
+  return lines;
+}
+
+std::string CodeSumText(const std::string& text) {
+  long sum = 0;
+  for (char c : text) sum += static_cast<unsigned char>(c);
+  return std::to_string(sum);
 }
 
 void DialogTest::SetUpTestSuite() {

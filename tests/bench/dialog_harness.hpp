@@ -37,6 +37,13 @@ QString AreaText(QWidget* window);
 /// Number of top-level widgets that still exist, freed ones excluded.
 int TopLevelCount();
 
+/// Writes the lines as a profile file: each enciphered, each ending in CR LF.
+void WriteEncipheredFile(const std::filesystem::path& path, const std::vector<std::string>& plainLines);
+/// A profile file's lines (split at CR LF), each deciphered.
+std::vector<std::string> DecipheredLines(const std::filesystem::path& path);
+/// The decimal sum of a text's character codes.
+std::string CodeSumText(const std::string& text);
+
 /// Every dialog test: the GUI with the embedded pictures and the start-up
 /// fonts, a stand-in main window with a Save button, an empty event queue,
 /// empty names, and a fresh current folder (with "data" unless a test removes

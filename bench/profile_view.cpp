@@ -1,0 +1,90 @@
+/// @brief The profile view window.
+#include "bench/profile_view.hpp"
+
+#include <array>
+#include <string>
+
+#include "bench/invalid_profile.hpp"
+#include "bench/profile.hpp"
+#include "platform/events.hpp"
+#include "platform/gui.hpp"
+
+namespace vantorin {
+namespace {
+
+using namespace platform;
+
+/// One row of the view: its label and the profile line (1-based) its field shows.
+struct ViewRow {
+  const char* label;
+  int line;
+};
+constexpr std::array<ViewRow, 15> kRows{{
+    {"Graphics Board", 1},
+    {"Graphics Memory", 2},
+    {"Graphics Frequency", 3},
+    {"S. O.", 4},
+    {"RAM", 5},
+    {"RAM Frequency", 6},
+    {"MotherBoard Vendor", 7},
+    {"MotherBoard Model", 8},
+    {"Processor", 9},
+    {"Processor Frequency", 10},
+    {"Detected Cores", 11},
+    {"Multiplier Frequency", 12},
+    {"Cache L2 Size", 13},
+    {"Vantorin Level", 15},
+    {"User Name", 16},
+}};
+constexpr int kFirstRowY = 6;
+constexpr int kRowPitch = 25;
+constexpr int kTimeLine = 14;
+constexpr int kTestNameLine = 17;
+
+/// Profile line n (1-based).
+const std::string& Line(const ProfileLines& lines, int n) { return lines[static_cast<std::size_t>(n - 1)]; }
+
+int RowY(std::size_t row) { return kFirstRowY + kRowPitch * static_cast<int>(row); }
+
+}  // namespace
+
+int LoadProfile() {
+  FontPtr rowFont = LoadGuiFont("Tahoma", 10);
+  FontPtr bigFont = LoadGuiFont("Tahoma", 32);
+
+  Gadget* window = CreateWindow("Vantorin View", 513, 123, 525, 520, nullptr, WINDOW_TITLEBAR | WINDOW_CENTER);
+  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
+  Gadget* panel = CreatePanel(-3, -12, 530, 531, window, PANEL_GROUP);
+  SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz7.png"), PIXMAP_FLAGS);
+
+  std::array<Gadget*, kRows.size()> labels{};
+  for (std::size_t r = 0; r < kRows.size(); ++r) labels[r] = CreateLabel(kRows[r].label, 12, RowY(r), 165, 14, panel, LABEL_RIGHT);
+  for (Gadget* label : labels) SetGadgetFont(label, rowFont);
+  std::array<Gadget*, kRows.size()> fields{};
+  for (std::size_t r = 0; r < kRows.size(); ++r) fields[r] = CreateTextField(182, RowY(r), 320, 19, panel);
+  Gadget* timeField = CreateTextField(102, 398, 330, 72, panel);
+  for (Gadget* field : fields) SetGadgetFont(field, rowFont);
+  SetGadgetFont(timeField, bigFont);
+
+  ProfileLines lines;
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  const std::string path = RequestFile("Profile Load", "DB file:css;All Files:*", false, "data\\");
+  if (!path.empty()) {
+    lines = ReadProfile(path, cipher);
+    if (ProfilePasses(lines)) {
+      for (std::size_t r = 0; r < kInfoValueCount; ++r) SetGadgetText(fields[r], Line(lines, kRows[r].line));
+      SetGadgetText(timeField, Line(lines, kTimeLine));
+      for (std::size_t r = kInfoValueCount; r < kRows.size(); ++r) SetGadgetText(fields[r], Line(lines, kRows[r].line));
+    } else {
+      InvalidProfileDialog();
+    }
+  }
+  SetGadgetText(window, "Vantorin View  -  Test Name  << " + Line(lines, kTestNameLine) + " >>");
+
+  while (WaitEvent() != EVENT_WINDOWCLOSE) {
+  }
+  FreeGadget(window);
+  return 0;
+}
+
+}  // namespace vantorin

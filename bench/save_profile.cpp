@@ -1,0 +1,82 @@
+/// @brief The Save action and its "Profile Not Saved" box.
+#include "bench/save_profile.hpp"
+
+#include <string>
+
+#include "bench/app_state.hpp"
+#include "bench/name_dialog.hpp"
+#include "bench/profile.hpp"
+#include "platform/events.hpp"
+#include "platform/gui.hpp"
+#include "platform/system.hpp"
+
+namespace vantorin {
+namespace {
+
+using namespace platform;
+
+// The acknowledgement: ten flashes of "OK" on the Save button, 3.75 s in all.
+constexpr int kFlashes = 10;
+constexpr int kFlashOkMs = 250;
+constexpr int kFlashSaveMs = 125;
+
+/// The profile's values: the last completed test and the names just asked for.
+ProfileValues CurrentValues() {
+  ProfileValues values;
+  for (int i = 0; i < kInfoValueCount; ++i) values.info[static_cast<std::size_t>(i)] = infoValues[static_cast<std::size_t>(i) + 1];
+  values.elapsedMs = elapsedMs;
+  values.cores = lastCores;
+  values.userName = userName;
+  values.testName = testName;
+  return values;
+}
+
+/// Says why the profile was not saved; modal until OK or any window's close
+/// box, like the help window, so that the user is never trapped in it.
+void ShowSaveFailure(const std::string& reason) {
+  Gadget* window = CreateWindow("Profile Not Saved", 613, 153, 460, 190, nullptr,
+                                WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CENTER);
+  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
+  Gadget* panel = CreatePanel(-5, -12, 460, 190, window, PANEL_GROUP);
+  SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz1.png"), PIXMAP_FLAGS);
+  Gadget* title = CreateLabel("Profile Not Saved", 13, 19, 433, 30, panel, LABEL_CENTER);
+  SetGadgetFont(title, LoadGuiFont("Tahoma", 16));
+  Gadget* message = CreateTextArea(20, 55, 420, 60, panel, TEXTAREA_WORDWRAP | TEXTAREA_READONLY);
+  AddTextAreaText(message, reason);
+  SetTextAreaFont(message, LoadGuiFont("Tahoma", 10));
+  Gadget* ok = CreateButton("OK", 193, 124, 75, 23, panel, BUTTON_PUSH);
+  for (;;) {
+    const int id = WaitEvent();
+    if (id == EVENT_WINDOWCLOSE || (id == EVENT_GADGETACTION && EventSource() == ok)) break;
+  }
+  FreeGadget(window);
+}
+
+void AcknowledgeOnSaveButton() {
+  for (int i = 0; i < kFlashes; ++i) {
+    SetGadgetText(saveButton, "OK");
+    Delay(kFlashOkMs);
+    SetGadgetText(saveButton, "Save");
+    Delay(kFlashSaveMs);
+    Pump();
+  }
+}
+
+}  // namespace
+
+void SaveProfile() {
+  UserTestDialog();
+  // Date and time are two readings; taken again if midnight fell between
+  // them, so that the stamp names one moment.
+  std::string date;
+  std::string time;
+  do {
+    date = CurrentDate();
+    time = CurrentTime();
+  } while (date != CurrentDate());
+  const SaveResult result = WriteProfile(kProfileFolder, CurrentValues(), date, time);
+  if (!result.ok) ShowSaveFailure(result.error);
+  if (!result.profilePath.empty()) AcknowledgeOnSaveButton();
+}
+
+}  // namespace vantorin

@@ -1,0 +1,121 @@
+/// @brief The profile view: what it shows for good, altered, short, long,
+/// unreadable and missing profiles, and how it ends.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <optional>
+
+#include "bench/app_state.hpp"
+#include "bench/profile_view.hpp"
+#include "platform/events.hpp"
+#include "platform/testing.hpp"
+#include "tests/bench/dialog_harness.hpp"
+
+namespace vantorin {
+namespace {
+
+using namespace testing;
+
+const QString kPrefix = "Vantorin View  -  Test Name  << ";
+
+/// A profile as Save writes it, in plain lines.
+std::vector<std::string> GoodLines() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 13; ++i) lines.push_back("  info " + std::to_string(i) + " ");
+  lines.insert(lines.end(), {"00:01:02:03", "48", "user name", "test name", CodeSumText("00:01:02:03")});
+  return lines;
+}
+
+struct ViewCase {
+  const char* name;
+  /// The file's plain lines; none: the requester is cancelled or answers a
+  /// file that is not there.
+  std::optional<std::vector<std::string>> lines;
+  bool cancelled = false;
+  bool invalid = false;
+  QString captionName;
+  bool closeOwnBox = false;
+};
+
+std::vector<std::string> With(std::vector<std::string> lines, std::size_t line, const std::string& text) {
+  lines[line - 1] = text;
+  return lines;
+}
+std::vector<std::string> Longer() {
+  std::vector<std::string> lines = GoodLines();
+  for (int i = 0; i < 450; ++i) lines.push_back("extra " + std::to_string(i));
+  return lines;
+}
+std::vector<std::string> Shorter() {
+  std::vector<std::string> lines = GoodLines();
+  lines.pop_back();
+  return lines;
+}
+
+class ProfileViewTest : public DialogTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
+  const ViewCase& c = GetParam();
+  const std::filesystem::path path = folder_ / "data" / "profile.css";
+  if (c.lines) WriteEncipheredFile(path, *c.lines);
+  std::optional<platform::testing::FileRequest> asked;
+  platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest& request) {
+    asked = request;
+    return c.cancelled ? std::string() : path.string();
+  });
+  const int before = TopLevelCount();
+
+  std::vector<std::function<void()>> script;
+  if (c.invalid) {
+    script.push_back([] {
+      ASSERT_NE(FindWindow("Vantorin View"), nullptr) << "the view is open beneath the box";
+      QWidget* box = FindWindow("Invalid Profile");
+      ASSERT_NE(box, nullptr);
+      Click(ChildrenInOrder<QAbstractButton>(box).at(0));
+    });
+  }
+  script.push_back([&c] {
+    ASSERT_EQ(FindWindow("Invalid Profile"), nullptr);
+    QWidget* view = FindWindow("Vantorin View");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), kPrefix + c.captionName + " >>");
+    auto fields = ChildrenInOrder<QLineEdit>(view);
+    ASSERT_EQ(fields.size(), 16u);
+    const bool filled = c.lines && !c.invalid && !c.cancelled;
+    const std::vector<std::string> lines = filled ? *c.lines : std::vector<std::string>(18);
+    for (std::size_t row = 0; row < 13; ++row) EXPECT_EQ(fields[row]->text().toStdString(), lines[row]) << row;
+    EXPECT_EQ(fields[13]->text().toStdString(), lines[14]);
+    EXPECT_EQ(fields[14]->text().toStdString(), lines[15]);
+    EXPECT_EQ(fields[15]->text().toStdString(), lines[13]);
+    CloseBox(c.closeOwnBox ? view : platform::testing::GadgetWidget(mainWindow));
+  });
+  Script(std::move(script));
+  EXPECT_EQ(LoadProfile(), 0);
+  platform::testing::SetRequestFileAnswer(nullptr);
+
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_EQ(platform::QueuedEvents(), 0);
+  EXPECT_EQ(TopLevelCount(), before) << "the view is freed";
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(asked->title, "Profile Load");
+  EXPECT_EQ(asked->filters, "DB file:css;All Files:*");
+  EXPECT_FALSE(asked->save);
+  EXPECT_EQ(asked->initialPath, "data\\");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ProfileViewTest,
+    ::testing::Values(
+        ViewCase{"Good", GoodLines(), false, false, "test name", true},
+        ViewCase{"OtherUserStillPasses", With(GoodLines(), 16, "someone else"), false, false, "test name"},
+        ViewCase{"ChangedTimeLine", With(GoodLines(), 14, "00:01:02:04"), false, true, "test name"},
+        ViewCase{"CheckWithLeadingZero", With(GoodLines(), 18, "0" + CodeSumText("00:01:02:03")), false, true,
+                 "test name"},
+        ViewCase{"EmptyTimeLineWithCheckZero", With(With(GoodLines(), 14, ""), 18, "0"), false, false, "test name"},
+        ViewCase{"LinesBeyondEighteenIgnored", Longer(), false, false, "test name"},
+        ViewCase{"SeventeenLines", Shorter(), false, true, "test name"},
+        ViewCase{"UnreadableFile", std::nullopt, false, true, ""},
+        ViewCase{"Cancelled", GoodLines(), true, false, "", true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace vantorin
