@@ -18,7 +18,7 @@
 
 #include "bench/app_state.hpp"
 #include "bench/cipher.hpp"
-#include "bench/images.hpp"
+#include "bench/images/images.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 
