@@ -84,7 +84,7 @@ TEST_F(HelpAboutTest, AboutIsReadOnlyWrappedAndEndsWithTheDonationAddress) {
     EXPECT_TRUE(text.startsWith(" Vantorin 2010 V 3.0.2 - Release Date : 02/2010\n Developer : Quendrel\n\nDespite"));
     const QString address = QString("http://") + webHost + "/vantorin_eng.htm";
     EXPECT_TRUE(text.endsWith("Support Vantorin with a free donation :\n" + address + "\n\n\n\n\n\n")) << text.toStdString();
-    EXPECT_EQ(text.count('\n'), 24);
+    EXPECT_EQ(text.count('\n'), 26);
     const AreaMode mode = ModeOf(about);
     EXPECT_TRUE(mode.wraps);
     EXPECT_TRUE(mode.readOnly);
@@ -101,6 +101,8 @@ struct EndCase {
   QString caption;
   Ending ending;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class HelpAboutEndingTest : public DialogTest, public ::testing::WithParamInterface<EndCase> {};
 

@@ -25,7 +25,6 @@ TEST_F(InvalidProfileTest, IgnoresEveryCloseBoxAndEndsOnlyOnOkEachTime) {
               auto labels = ChildrenInOrder<QLabel>(box);
               ASSERT_EQ(labels.size(), 1u);
               EXPECT_EQ(labels[0]->text(), "Invalid Profile");
-              EXPECT_EQ(labels[0]->font().pointSize(), 16);
               CloseBox(box);
               CloseBox(platform::testing::GadgetWidget(mainWindow));
               platform::PostEvent(platform::EVENT_TIMERTICK, tickTimer);

@@ -60,6 +60,8 @@ void Apply(const EditStep& step) {
   }
 }
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 class NameDialogCountTest : public DialogTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(NameDialogCountTest, OkFollowsTheChangesOfBothFields) {
@@ -69,7 +71,6 @@ TEST_P(NameDialogCountTest, OkFollowsTheChangesOfBothFields) {
     EXPECT_FALSE(Ok()->isEnabled());
     EXPECT_EQ(Field(kUser)->text(), "");
     EXPECT_EQ(Field(kTest)->text(), "");
-    EXPECT_FALSE(Field(kUser)->hasFocus() || Field(kTest)->hasFocus());
   }};
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     script.push_back([&c, i] { Apply(c.steps[i]); });

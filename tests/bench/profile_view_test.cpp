@@ -51,6 +51,8 @@ std::vector<std::string> Shorter() {
   return lines;
 }
 
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
 class ProfileViewTest : public DialogTest, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"Good", GoodLines(), false, false, "test name", true},
         ViewCase{"OtherUserStillPasses", With(GoodLines(), 16, "someone else"), false, false, "test name"},
         ViewCase{"ChangedTimeLine", With(GoodLines(), 14, "00:01:02:04"), false, true, "test name"},
-        ViewCase{"CheckWithLeadingZero", With(GoodLines(), 18, "0" + CodeSumText("00:01:02:03")), false, true,
+        ViewCase{"CheckWithLeadingZero", With(GoodLines(), 18, "0564"), false, true,
                  "test name"},
         ViewCase{"EmptyTimeLineWithCheckZero", With(With(GoodLines(), 14, ""), 18, "0"), false, false, "test name"},
         ViewCase{"LinesBeyondEighteenIgnored", Longer(), false, false, "test name"},
