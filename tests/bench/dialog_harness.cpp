@@ -30,7 +30,7 @@ constexpr int kStepPollMs = 5;
 /// A dialog that is still open after this long waits for a step that failed.
 constexpr int kWatchdogMs = 60000;
 
-std::deque<std::function<void()>> pendingSteps;
+std::deque<Step> pendingSteps;
 QTimer* stepTimer = nullptr;
 QTimer* watchdog = nullptr;
 
@@ -40,14 +40,15 @@ void RunNextStep() {
     stepTimer->stop();
     return;
   }
-  std::function<void()> step = std::move(pendingSteps.front());
+  if (FindWindow(pendingSteps.front().waitFor) == nullptr) return;
+  const std::function<void()> act = std::move(pendingSteps.front().act);
   pendingSteps.pop_front();
-  step();
+  act();
 }
 
 }  // namespace
 
-void Script(std::vector<std::function<void()>> steps) {
+void Script(std::vector<Step> steps) {
   for (auto& step : steps) pendingSteps.push_back(std::move(step));
   stepTimer->start(kStepPollMs);
 }

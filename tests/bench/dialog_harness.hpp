@@ -16,10 +16,16 @@
 
 namespace vantorin::testing {
 
-/// Queues steps for the next modal loop. Each step runs from inside the
-/// loop's wait, once the loop has taken every event queued before it, so a
-/// step sees what the previous step's clicks and keys have done.
-void Script(std::vector<std::function<void()>> steps);
+/// A step of a Script: it runs once the window whose caption starts with
+/// `waitFor` is shown and the loop has taken every event queued before it,
+/// so that it sees what the previous step's clicks and keys have done.
+struct Step {
+  QString waitFor;
+  std::function<void()> act;
+};
+/// Queues steps for the next modal loops; they run from inside the loops'
+/// waits (or any pump), one after the other.
+void Script(std::vector<Step> steps);
 /// True once every step of the last Script has run.
 bool ScriptDone();
 

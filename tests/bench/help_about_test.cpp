@@ -43,9 +43,8 @@ using HelpAboutTest = DialogTest;
 TEST_F(HelpAboutTest, HelpShowsTwentyFiveLinesEditableUnwrappedAndFreshEachTime) {
   const int before = TopLevelCount();
   QString firstText;
-  Script({[&] {
+  Script({{kHelpCaption, [&] {
     QWidget* help = FindWindow(kHelpCaption);
-    ASSERT_NE(help, nullptr);
     firstText = AreaText(help);
     const QStringList lines = firstText.split('\n');
     ASSERT_EQ(lines.size(), 26) << "25 lines, each ending in a break";
@@ -59,27 +58,26 @@ TEST_F(HelpAboutTest, HelpShowsTwentyFiveLinesEditableUnwrappedAndFreshEachTime)
     EXPECT_FALSE(mode.readOnly);
     if (auto* plain = help->findChild<QPlainTextEdit*>()) Type(plain, "typed");
     if (auto* rich = help->findChild<QTextEdit*>()) Type(rich, "typed");
-  },
-          [&] {
+  }},
+          {kHelpCaption, [&] {
             QWidget* help = FindWindow(kHelpCaption);
             EXPECT_NE(AreaText(help), firstText) << "the typing reached the text";
             Click(OkButton(help));
-          }});
+          }}});
   EXPECT_EQ(ShowHelp(helpButton), 0);
   EXPECT_EQ(TopLevelCount(), before) << "the window is freed";
 
-  Script({[&] {
+  Script({{kHelpCaption, [&] {
     QWidget* help = FindWindow(kHelpCaption);
     EXPECT_EQ(AreaText(help), firstText);
     Click(OkButton(help));
-  }});
+  }}});
   ShowHelp(helpButton);
 }
 
 TEST_F(HelpAboutTest, AboutIsReadOnlyWrappedAndEndsWithTheDonationAddress) {
-  Script({[&] {
+  Script({{kAboutCaption, [&] {
     QWidget* about = FindWindow(kAboutCaption);
-    ASSERT_NE(about, nullptr);
     const QString text = AreaText(about);
     EXPECT_TRUE(text.startsWith(" Vantorin 2010 V 3.0.2 - Release Date : 02/2010\n Developer : Quendrel\n\nDespite"));
     const QString address = QString("http://") + webHost + "/vantorin_eng.htm";
@@ -89,7 +87,7 @@ TEST_F(HelpAboutTest, AboutIsReadOnlyWrappedAndEndsWithTheDonationAddress) {
     EXPECT_TRUE(mode.wraps);
     EXPECT_TRUE(mode.readOnly);
     Click(OkButton(about));
-  }});
+  }}});
   EXPECT_EQ(ShowAbout(aboutButton), 0);
 }
 
@@ -109,20 +107,19 @@ class HelpAboutEndingTest : public DialogTest, public ::testing::WithParamInterf
 TEST_P(HelpAboutEndingTest, EndsOnlyOnOkOrACloseBoxAndUsesThatEventUp) {
   const EndCase& c = GetParam();
   const int before = TopLevelCount();
-  Script({[&] {
-            // Timer ticks and the main window's buttons are dropped.
-            platform::PostEvent(platform::EVENT_TIMERTICK, tickTimer);
-            platform::PostEvent(platform::EVENT_GADGETACTION, saveButton);
-          },
-          [&] {
+  Script({{c.caption, [&] {
+             // Timer ticks and the main window's buttons are dropped.
+             platform::PostEvent(platform::EVENT_TIMERTICK, tickTimer);
+             platform::PostEvent(platform::EVENT_GADGETACTION, saveButton);
+           }},
+          {c.caption, [&] {
             QWidget* window = FindWindow(c.caption);
-            ASSERT_NE(window, nullptr) << "still open";
             switch (c.ending) {
               case Ending::OkButton: Click(OkButton(window)); break;
               case Ending::OwnCloseBox: CloseBox(window); break;
               case Ending::MainCloseBox: CloseBox(platform::testing::GadgetWidget(mainWindow)); break;
             }
-          }});
+          }}});
   EXPECT_EQ(c.show(nullptr), 0);
   EXPECT_TRUE(ScriptDone());
   EXPECT_EQ(platform::QueuedEvents(), 0);

@@ -19,9 +19,8 @@ TEST_F(InvalidProfileTest, IgnoresEveryCloseBoxAndEndsOnlyOnOkEachTime) {
   const int before = TopLevelCount();
   for (int shown = 1; shown <= 2; ++shown) {
     SCOPED_TRACE(shown);
-    Script({[&] {
+    Script({{"Invalid Profile", [&] {
               QWidget* box = FindWindow("Invalid Profile");
-              ASSERT_NE(box, nullptr);
               auto labels = ChildrenInOrder<QLabel>(box);
               ASSERT_EQ(labels.size(), 1u);
               EXPECT_EQ(labels[0]->text(), "Invalid Profile");
@@ -29,15 +28,14 @@ TEST_F(InvalidProfileTest, IgnoresEveryCloseBoxAndEndsOnlyOnOkEachTime) {
               CloseBox(platform::testing::GadgetWidget(mainWindow));
               platform::PostEvent(platform::EVENT_TIMERTICK, tickTimer);
               platform::PostEvent(platform::EVENT_GADGETACTION, saveButton);
-            },
-            [&] {
+            }},
+            {"Invalid Profile", [&] {
               QWidget* box = FindWindow("Invalid Profile");
-              ASSERT_NE(box, nullptr) << "no close box ends it";
               auto buttons = ChildrenInOrder<QAbstractButton>(box);
               ASSERT_EQ(buttons.size(), 1u);
               EXPECT_EQ(buttons[0]->text(), "OK");
               Click(buttons[0]);
-            }});
+            }}});
     EXPECT_EQ(InvalidProfileDialog(), 0);
     EXPECT_TRUE(ScriptDone());
     EXPECT_EQ(platform::QueuedEvents(), 0) << "the dropped events are not delivered later";

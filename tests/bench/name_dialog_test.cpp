@@ -66,22 +66,22 @@ class NameDialogCountTest : public DialogTest, public ::testing::WithParamInterf
 
 TEST_P(NameDialogCountTest, OkFollowsTheChangesOfBothFields) {
   const CountCase& c = GetParam();
-  std::vector<std::function<void()>> script{[] {
+  std::vector<Step> script{{kCaption, [] {
     ASSERT_NE(Ok(), nullptr);
     EXPECT_FALSE(Ok()->isEnabled());
     EXPECT_EQ(Field(kUser)->text(), "");
     EXPECT_EQ(Field(kTest)->text(), "");
-  }};
+  }}};
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
-    script.push_back([&c, i] { Apply(c.steps[i]); });
-    script.push_back([&c, i] { EXPECT_EQ(Ok()->isEnabled(), c.steps[i].okAfter) << "after step " << i; });
+    script.push_back({kCaption, [&c, i] { Apply(c.steps[i]); }});
+    script.push_back({kCaption, [&c, i] { EXPECT_EQ(Ok()->isEnabled(), c.steps[i].okAfter) << "after step " << i; }});
   }
-  script.push_back([] {
-    if (Ok()->isEnabled())
-      Click(Ok());
-    else
-      CloseBox(Dialog());
-  });
+  script.push_back({kCaption, [] {
+                      if (Ok()->isEnabled())
+                        Click(Ok());
+                      else
+                        CloseBox(Dialog());
+                    }});
   Script(std::move(script));
   UserTestDialog();
   EXPECT_TRUE(ScriptDone());
@@ -123,25 +123,25 @@ INSTANTIATE_TEST_SUITE_P(
 using NameDialogTest = DialogTest;
 
 TEST_F(NameDialogTest, NamesLastFromSaveToSaveAndFieldsStartEmpty) {
-  Script({[] { Type(Field(kUser), "Quendrel"); },
-          [] { Type(Field(kTest), "first"); },
-          [] { Click(Ok()); }});
+  Script({{kCaption, [] { Type(Field(kUser), "Quendrel"); }},
+          {kCaption, [] { Type(Field(kTest), "first"); }},
+          {kCaption, [] { Click(Ok()); }}});
   UserTestDialog();
   EXPECT_EQ(userName, "Quendrel");
   EXPECT_EQ(testName, "first");
 
   // Closed at once: both names stay.
-  Script({[] {
+  Script({{kCaption, [] {
     EXPECT_EQ(Field(kUser)->text(), "");
     EXPECT_EQ(Field(kTest)->text(), "");
     CloseBox(Dialog());
-  }});
+  }}});
   UserTestDialog();
   EXPECT_EQ(userName, "Quendrel");
   EXPECT_EQ(testName, "first");
 
   // Closed after two changes of the test field: only that name follows it.
-  Script({[] { Type(Field(kTest), "2n"); }, [] { CloseBox(Dialog()); }});
+  Script({{kCaption, [] { Type(Field(kTest), "2n"); }}, {kCaption, [] { CloseBox(Dialog()); }}});
   UserTestDialog();
   EXPECT_EQ(userName, "Quendrel");
   EXPECT_EQ(testName, "2n");
@@ -149,15 +149,15 @@ TEST_F(NameDialogTest, NamesLastFromSaveToSaveAndFieldsStartEmpty) {
 
 TEST_F(NameDialogTest, MainWindowCloseBoxEndsOnlyTheDialog) {
   const int before = TopLevelCount();
-  Script({[] {
-            platform::PostEvent(platform::EVENT_TIMERTICK, tickTimer);
-            platform::PostEvent(platform::EVENT_GADGETACTION, saveButton);
-            Type(Field(kUser), "ab");
-          },
-          [] {
-            ASSERT_NE(Dialog(), nullptr) << "ticks and main-window buttons are dropped";
-            CloseBox(platform::testing::GadgetWidget(mainWindow));
-          }});
+  Script({{kCaption, [] {
+             platform::PostEvent(platform::EVENT_TIMERTICK, tickTimer);
+             platform::PostEvent(platform::EVENT_GADGETACTION, saveButton);
+             Type(Field(kUser), "ab");
+           }},
+          {kCaption, [] {
+             // Still open: ticks and main-window buttons are dropped.
+             CloseBox(platform::testing::GadgetWidget(mainWindow));
+           }}});
   UserTestDialog();
   EXPECT_TRUE(ScriptDone());
   EXPECT_EQ(userName, "ab");

@@ -66,19 +66,18 @@ TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
   });
   const int before = TopLevelCount();
 
-  std::vector<std::function<void()>> script;
+  std::vector<Step> script;
   if (c.invalid) {
-    script.push_back([] {
-      ASSERT_NE(FindWindow("Vantorin View"), nullptr) << "the view is open beneath the box";
-      QWidget* box = FindWindow("Invalid Profile");
-      ASSERT_NE(box, nullptr);
-      Click(ChildrenInOrder<QAbstractButton>(box).at(0));
-    });
+    script.push_back({"Invalid Profile", [] {
+                        QWidget* view = FindWindow("Vantorin View");
+                        ASSERT_NE(view, nullptr) << "the view is open beneath the box";
+                        EXPECT_EQ(view->windowTitle(), "Vantorin View") << "the caption comes after the box";
+                        Click(ChildrenInOrder<QAbstractButton>(FindWindow("Invalid Profile")).at(0));
+                      }});
   }
-  script.push_back([&c] {
+  script.push_back({kPrefix, [&c] {
     ASSERT_EQ(FindWindow("Invalid Profile"), nullptr);
-    QWidget* view = FindWindow("Vantorin View");
-    ASSERT_NE(view, nullptr);
+    QWidget* view = FindWindow(kPrefix);
     EXPECT_EQ(view->windowTitle(), kPrefix + c.captionName + " >>");
     auto fields = ChildrenInOrder<QLineEdit>(view);
     ASSERT_EQ(fields.size(), 16u);
@@ -89,7 +88,7 @@ TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
     EXPECT_EQ(fields[14]->text().toStdString(), lines[15]);
     EXPECT_EQ(fields[15]->text().toStdString(), lines[13]);
     CloseBox(c.closeOwnBox ? view : platform::testing::GadgetWidget(mainWindow));
-  });
+  }});
   Script(std::move(script));
   EXPECT_EQ(LoadProfile(), 0);
   platform::testing::SetRequestFileAnswer(nullptr);

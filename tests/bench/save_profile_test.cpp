@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <filesystem>
-#include <regex>
+#include <cctype>
 
 #include "bench/app_state.hpp"
 #include "bench/profile_view.hpp"
@@ -27,6 +27,22 @@ QLineEdit* NameField(int index) {
 QAbstractButton* OnlyButton(QWidget* window) {
   auto buttons = ChildrenInOrder<QAbstractButton>(window);
   return buttons.size() == 1 ? buttons[0] : nullptr;
+}
+
+/// True when the name is the prefix followed by a stamp and ".css":
+/// "14 Dec 2026_05_52_02.css" (9 a digit, A an upper-case, a a lower-case letter).
+bool IsStampedProfile(const std::string& name, const std::string& prefix) {
+  const std::string shape = "99 Aaa 9999_99_99_99.css";
+  if (name.size() != prefix.size() + shape.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[prefix.size() + i]);
+    const bool fits = shape[i] == '9'   ? std::isdigit(c) != 0
+                      : shape[i] == 'A' ? std::isupper(c) != 0
+                      : shape[i] == 'a' ? std::islower(c) != 0
+                                        : c == static_cast<unsigned char>(shape[i]);
+    if (!fits) return false;
+  }
+  return true;
 }
 
 /// The files of a folder, by name.
@@ -57,15 +73,15 @@ class SaveProfileTest : public DialogTest {
 };
 
 TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
-  Script({[] { Type(NameField(0), "Quendrel"); },
-          [] { Type(NameField(1), "nightly run"); },
-          [] { Click(OnlyButton(FindWindow(kNameDialog))); }});
+  Script({{kNameDialog, [] { Type(NameField(0), "Quendrel"); }},
+          {kNameDialog, [] { Type(NameField(1), "nightly run"); }},
+          {kNameDialog, [] { Click(OnlyButton(FindWindow(kNameDialog))); }}});
   SaveProfile();
   ASSERT_TRUE(ScriptDone());
 
   const std::vector<std::string> files = FilesIn("data");
   ASSERT_EQ(files.size(), 1u) << "the temporary file is gone";
-  EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(Quendrel_nightly run__\d\d [A-Z][a-z]{2} \d{4}_\d\d_\d\d_\d\d\.css)")))
+  EXPECT_TRUE(IsStampedProfile(files[0], "Quendrel_nightly run__"))
       << files[0];
   const fs::path profile = folder_ / "data" / files[0];
   const std::vector<std::string> expected = ExpectedLines("Quendrel", "nightly run");
@@ -77,9 +93,8 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
   EXPECT_TRUE(platform::testing::GadgetWidget(saveButton)->isEnabled()) << "the same result can be saved again";
 
   platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest&) { return profile.string(); });
-  Script({[&] {
+  Script({{"Vantorin View  -  Test Name", [&] {
     QWidget* view = FindWindow("Vantorin View");
-    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), "Vantorin View  -  Test Name  << nightly run >>");
     auto fields = ChildrenInOrder<QLineEdit>(view);
     ASSERT_EQ(fields.size(), 16u);
@@ -88,7 +103,7 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
     EXPECT_EQ(fields[14]->text(), "Quendrel");
     EXPECT_EQ(fields[15]->text(), "01:02:03:45");
     CloseBox(view);
-  }});
+  }}});
   LoadProfile();
   platform::testing::SetRequestFileAnswer(nullptr);
   EXPECT_TRUE(ScriptDone());
@@ -97,11 +112,11 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
 TEST_F(SaveProfileTest, DialogClosedAtOnceSavesUnderTheKeptNamesInsideData) {
   userName = "../up";  // names of an earlier save; a folder separator must not leave "data"
   testName = "";
-  Script({[] { CloseBox(FindWindow(kNameDialog)); }});
+  Script({{kNameDialog, [] { CloseBox(FindWindow(kNameDialog)); }}});
   SaveProfile();
   const std::vector<std::string> files = FilesIn("data");
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\.\._up___\d\d [A-Z][a-z]{2} \d{4}_\d\d_\d\d_\d\d\.css)")))
+  EXPECT_TRUE(IsStampedProfile(files[0], ".._up___"))
       << files[0];
   EXPECT_EQ(DecipheredLines(folder_ / "data" / files[0]), ExpectedLines("../up", ""));
   EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"data"});
@@ -109,16 +124,15 @@ TEST_F(SaveProfileTest, DialogClosedAtOnceSavesUnderTheKeptNamesInsideData) {
 
 TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
   fs::remove(folder_ / "data");
-  Script({[] { CloseBox(FindWindow(kNameDialog)); },
-          [] {
+  Script({{kNameDialog, [] { CloseBox(FindWindow(kNameDialog)); }},
+          {"Profile Not Saved", [] {
             QWidget* box = FindWindow("Profile Not Saved");
-            ASSERT_NE(box, nullptr);
             const QString message = AreaText(box);
             EXPECT_TRUE(message.contains("\"data\"")) << message.toStdString();
             EXPECT_TRUE(message.contains("No such file or directory")) << message.toStdString();
             EXPECT_EQ(platform::GadgetText(saveButton), "Save") << "no acknowledgement";
             Click(OnlyButton(box));
-          }});
+          }}});
   SaveProfile();
   EXPECT_TRUE(ScriptDone());
   EXPECT_TRUE(FilesIn(folder_).empty());
