@@ -7,8 +7,11 @@
 #include <string>
 
 #include "bench/app_state.hpp"
+#include "bench/help_about.hpp"
 #include "bench/images/images.hpp"
 #include "bench/main_window.hpp"
+#include "bench/profile_view.hpp"
+#include "bench/save_profile.hpp"
 #include "bench/settings.hpp"
 #include "bench/sysinfo_import.hpp"
 #include "bench/test_runner.hpp"
@@ -23,6 +26,9 @@ namespace {
 
 void RequestStop() { stopRequest = kStopRequested; }
 void OpenVerify() { OpenVerifyWindow(verifyButton); }
+void Load() { LoadProfile(); }
+void Help() { ShowHelp(helpButton); }
+void About() { ShowAbout(aboutButton); }
 
 /// Gadget actions by source; a source not listed does nothing.
 struct Action {
@@ -36,7 +42,9 @@ constexpr std::array kActions{
     Action{&coreButton24, StartTest24},  Action{&coreButton48, StartTest48},
     Action{&stopButton, RequestStop},    Action{&publishButton, OpenResultsPage},
     Action{&updatesButton, OpenUpdatePage}, Action{&donateButton, OpenDonationPage},
-    Action{&verifyButton, OpenVerify},
+    Action{&verifyButton, OpenVerify},  Action{&loadButton, Load},
+    Action{&saveButton, SaveProfile},   Action{&helpButton, Help},
+    Action{&aboutButton, About},
 };
 
 void OpenWebPage(const char* path) { platform::OpenURL("http://" + std::string(webHost) + path); }

@@ -49,8 +49,26 @@ void RunNextStep() {
 }  // namespace
 
 void Script(std::vector<Step> steps) {
+  if (stepTimer == nullptr) {
+    stepTimer = new QTimer(qApp);
+    QObject::connect(stepTimer, &QTimer::timeout, RunNextStep);
+    watchdog = new QTimer(qApp);
+    watchdog->setSingleShot(true);
+    QObject::connect(watchdog, &QTimer::timeout, [] {
+      std::fprintf(stderr, "a dialog is still waiting after %d ms: a step failed or never ran\n", kWatchdogMs);
+      std::_Exit(EXIT_FAILURE);
+    });
+  }
   for (auto& step : steps) pendingSteps.push_back(std::move(step));
   stepTimer->start(kStepPollMs);
+  if (!watchdog->isActive()) watchdog->start(kWatchdogMs);
+}
+
+bool FinishScript() {
+  if (watchdog != nullptr) watchdog->stop();
+  const bool done = pendingSteps.empty();
+  pendingSteps.clear();
+  return done;
 }
 
 bool ScriptDone() { return pendingSteps.empty(); }
@@ -122,21 +140,10 @@ void DialogTest::SetUpTestSuite() {
     mainWindow = platform::CreateWindow("Vantorin V3.0.2", 0, 0, 480, 600, nullptr, platform::WINDOW_TITLEBAR);
     saveButton = platform::CreateButton("Save", 10, 10, 75, 23, mainWindow);
   }
-  if (stepTimer == nullptr) {
-    stepTimer = new QTimer(qApp);
-    QObject::connect(stepTimer, &QTimer::timeout, RunNextStep);
-    watchdog = new QTimer(qApp);
-    watchdog->setSingleShot(true);
-    QObject::connect(watchdog, &QTimer::timeout, [] {
-      std::fprintf(stderr, "a dialog is still waiting after %d ms: a step failed or never ran\n", kWatchdogMs);
-      std::_Exit(EXIT_FAILURE);
-    });
-  }
 }
 
 void DialogTest::SetUp() {
   platform::ClearEvents();
-  pendingSteps.clear();
   userName.clear();
   testName.clear();
   oldFolder_ = std::filesystem::current_path();
@@ -145,13 +152,10 @@ void DialogTest::SetUp() {
   folder_ = pattern;
   std::filesystem::create_directory(folder_ / "data");
   std::filesystem::current_path(folder_);
-  watchdog->start(kWatchdogMs);
 }
 
 void DialogTest::TearDown() {
-  watchdog->stop();
-  stepTimer->stop();
-  EXPECT_TRUE(pendingSteps.empty()) << "steps left that the dialog never ran";
+  EXPECT_TRUE(FinishScript()) << "steps left that the dialog never ran";
   std::filesystem::current_path(oldFolder_);
   std::filesystem::remove_all(folder_);
 }

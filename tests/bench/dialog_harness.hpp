@@ -24,10 +24,13 @@ struct Step {
   std::function<void()> act;
 };
 /// Queues steps for the next modal loops; they run from inside the loops'
-/// waits (or any pump), one after the other.
+/// waits (or any pump), one after the other. Until FinishScript, a watchdog
+/// ends the process when a dialog is left waiting for ever (a step failed).
 void Script(std::vector<Step> steps);
-/// True once every step of the last Script has run.
+/// True once every queued step has run.
 bool ScriptDone();
+/// Stops the watchdog and drops steps that never ran; true when none was left.
+bool FinishScript();
 
 /// The visible top-level window whose caption starts with the text, or null.
 QWidget* FindWindow(const QString& captionStart);
@@ -53,7 +56,7 @@ std::string CodeSumText(const std::string& text);
 /// Every dialog test: the GUI with the embedded pictures and the start-up
 /// fonts, a stand-in main window with a Save button, an empty event queue,
 /// empty names, and a fresh current folder (with "data" unless a test removes
-/// it). A watchdog ends a test that leaves a dialog waiting for ever.
+/// it).
 class DialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();

@@ -1,0 +1,95 @@
+/// @brief The dialogs reached from the running program: the main window's
+/// Help, About, Load and Save buttons through the event loop, and a profile
+/// saved after a real test shown again by Load.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <filesystem>
+
+#include "bench/format_time.hpp"
+#include "bench/test_runner.hpp"
+#include "program_fixture.hpp"
+#include "tests/bench/dialog_harness.hpp"
+
+namespace vantorin {
+namespace {
+
+using testing::Click;
+using testing::FindWindow;
+using testing::RunLoopUntil;
+using testing::Script;
+using testing::Widget;
+
+std::int32_t SoundCore() { return kExpectedResult; }
+
+class DialogsInProgramTest : public testing::ProgramTest {
+ protected:
+  void TearDown() override {
+    EXPECT_TRUE(testing::FinishScript()) << "steps left that no dialog ran";
+    platform::testing::SetRequestFileAnswer(nullptr);
+    vantorin::testing::SetCoreKernel(1, nullptr);
+  }
+};
+
+TEST_F(DialogsInProgramTest, HelpAboutAndLoadOpenTheirWindowsFromTheMainWindow) {
+  platform::testing::SetRequestFileAnswer([](const platform::testing::FileRequest&) { return std::string(); });
+  const std::pair<platform::Gadget*, QString> buttons[] = {
+      {helpButton, "HELP Vantorin 2010 V3.0.2"},
+      {aboutButton, " ABOUT Vantorin V 3.0.2 2010 "},
+      {loadButton, "Vantorin View  -  Test Name  <<  >>"},
+  };
+  for (const auto& [button, caption] : buttons) {
+    bool shown = false;
+    Script({{caption, [&, c = caption] {
+               shown = true;
+               testing::CloseBox(FindWindow(c));
+             }}});
+    Click(button);
+    ASSERT_TRUE(RunLoopUntil([&] { return shown; })) << caption.toStdString();
+    EXPECT_EQ(FindWindow(caption), nullptr);
+  }
+  EXPECT_TRUE(Widget(mainWindow)->isVisible());
+}
+
+TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
+  vantorin::testing::SetCoreKernel(1, SoundCore);
+  Click(coreButton1);
+  ASSERT_TRUE(RunLoopUntil([] { return Widget(saveButton)->isEnabled() && Widget(buttonPanel)->isVisible(); }));
+  const std::string time = FormatTime(elapsedMs, kProfileTimeFormat);
+
+  const QString nameDialog = "User Name And Test Name";
+  auto field = [nameDialog](std::size_t i) { return testing::ChildrenInOrder<QLineEdit>(FindWindow(nameDialog)).at(i); };
+  Script({{nameDialog, [&] { testing::Type(field(0), "Quendrel"); }},
+          {nameDialog, [&] { testing::Type(field(1), "one core"); }},
+          {nameDialog, [&] { testing::Click(testing::ChildrenInOrder<QAbstractButton>(FindWindow(nameDialog)).at(0)); }}});
+  Click(saveButton);
+  // The loop returns once the Save action, flashes included, has ended.
+  ASSERT_TRUE(RunLoopUntil([] { return testing::ScriptDone(); }));
+
+  std::filesystem::path saved;
+  for (const auto& entry : std::filesystem::directory_iterator("data"))
+    if (entry.path().filename().string().rfind("Quendrel_one core__", 0) == 0) saved = entry.path();
+  ASSERT_FALSE(saved.empty());
+  const std::vector<std::string> lines = testing::DecipheredLines(saved);
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[13], time);
+  EXPECT_EQ(lines[14], "1");
+  EXPECT_EQ(lines[17], testing::CodeSumText(time));
+
+  platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest&) { return saved.string(); });
+  bool checked = false;
+  Script({{"Vantorin View  -  Test Name  << one core >>", [&] {
+             auto fields = testing::ChildrenInOrder<QLineEdit>(FindWindow("Vantorin View"));
+             EXPECT_EQ(fields.at(13)->text(), "1");
+             EXPECT_EQ(fields.at(14)->text(), "Quendrel");
+             EXPECT_EQ(fields.at(15)->text().toStdString(), time);
+             checked = true;
+             testing::CloseBox(Widget(mainWindow));  // ends only the view
+           }}});
+  Click(loadButton);
+  ASSERT_TRUE(RunLoopUntil([&] { return checked; }));
+  testing::RunTicks(2);  // the close was used up: the program runs on
+  EXPECT_TRUE(Widget(mainWindow)->isVisible());
+}
+
+}  // namespace
+}  // namespace vantorin
