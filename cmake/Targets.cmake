@@ -7,9 +7,13 @@ function(vantorin_target_settings target)
   if(VANTORIN_SANITIZE STREQUAL "address")
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # GCC 12's flow analysis reports false "maybe uninitialized" warnings in
+    # instrumented standard-library code (std::function inside std::regex).
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   elseif(VANTORIN_SANITIZE STREQUAL "thread")
     target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=thread)
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
 endfunction()
 
