@@ -67,7 +67,9 @@ bool Probe() {
 /// Starts the tool when the file is not there yet and waits for it.
 void WaitForFile() {
   if (Probe()) return;
-  platform::OpenURL(kTool);
+  // Without the tool in the current folder the opener would hand "kelu5.exe"
+  // to the browser as a web address; there is nothing to start then.
+  if (platform::FileExists(kTool)) platform::OpenURL(kTool);
   platform::Delay(firstWaitMs);
   int waited = firstWaitMs;
   bool found = false;

@@ -257,6 +257,8 @@ TEST_F(SysinfoImport, StartsTheToolAndReadsTheFileItWrites) {
 }
 
 TEST_F(SysinfoImport, GivesUpWhenTheFileNeverComes) {
+  testing::WriteBytes("kelu5.exe", "#!/bin/sh\n");
+  fs::permissions("kelu5.exe", fs::perms::owner_all);
   testing::SetImportTiming(1, 2, 40);
   ImportSystemInfo();
   EXPECT_EQ(started_.size(), 1u);
@@ -265,12 +267,19 @@ TEST_F(SysinfoImport, GivesUpWhenTheFileNeverComes) {
   for (const auto& line : infoLines) EXPECT_EQ(line, "");
 }
 
+TEST_F(SysinfoImport, WithoutTheToolNothingIsStartedAndTheWaitStillEnds) {
+  testing::SetImportTiming(1, 2, 40);
+  ImportSystemInfo();
+  EXPECT_TRUE(started_.empty()) << "no tool: nothing may reach the browser";
+  ExpectValues({});
+}
+
 TEST_F(SysinfoImport, FileOfAnEarlierRunIsDeletedBeforeTheProbe) {
   WriteInfoFile(Fixture("table_order.kelu"));
   DeleteSystemInfoFile();
   EXPECT_FALSE(fs::exists("data/system.kelu"));
   ImportSystemInfo();
-  EXPECT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_.size(), 0u) << "no tool in the folder";
   ExpectValues({});
   DeleteSystemInfoFile();  // nothing left to delete: no harm
 }
