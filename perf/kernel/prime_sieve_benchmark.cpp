@@ -6,6 +6,7 @@
 /// one bit at a time. The kernel must be at least as fast (ratio at most 1.00).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -90,7 +91,9 @@ void register_pairs() {
           ->Unit(benchmark::kMillisecond);
 }
 
-// Shows the runs as usual and keeps each one's real time for the ratios.
+// Shows the runs as usual and keeps each pair's best real time for the ratios: on a
+// shared machine the fastest of several repetitions (--benchmark_repetitions) is the
+// one least disturbed by other load.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -98,7 +101,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times_[{run.run_name.function_name, run.threads}] = run.GetAdjustedRealTime();
+        keep_best(times_[{run.run_name.function_name, run.threads}], run.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -114,6 +117,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static void keep_best(double& best, double time) { best = best == 0 ? time : std::min(best, time); }
+
   std::map<std::pair<std::string, int>, double> times_;
 };
 
