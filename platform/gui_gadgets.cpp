@@ -42,39 +42,41 @@ constexpr QMargins kGroupInsets{4, 12, 4, 4};
 
 class WindowWidget : public QWidget {
  public:
-  WindowWidget(Gadget* gadget, QSize outer) : gadget_(gadget), outer_(outer) {}
+  WindowWidget(Gadget* gadget, QRect outer) : gadget_(gadget), outer_(outer) {}
 
-  /// Sets the client size so that the frame the window manager adds makes
-  /// the outer size asked for; called again whenever the frame changes.
-  void FitOuterSize() {
-    QSize frame = frameGeometry().size() - geometry().size();
-    if (isVisible() && !frame.isNull()) lastFrame[tool()] = frame;
-    // Not framed yet: expect the frame of the last window of its kind.
-    if (!isVisible() && frame.isNull()) frame = lastFrame[tool()];
-    const QSize client = (outer_ - frame).expandedTo(QSize(1, 1));
+  /// Sizes the client area so that, with the frame the window manager adds,
+  /// the window covers `outer_`. The frame is only known once the window is
+  /// shown and framed; until then the last window's frame is the guess.
+  void Fit() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const bool framed = !frame.isNull();
+    const QSize client = (outer_.size() - (framed ? frame : lastFrame[tool()])).expandedTo(QSize(1, 1));
     if (client != size() || minimumSize() != client) setFixedSize(client);
+    if (framed && !placed_) {
+      lastFrame[tool()] = frame;
+      placed_ = true;
+      move(outer_.topLeft());  // a framed window's position is its frame's
+    }
   }
 
  protected:
+  bool event(QEvent* event) override {
+    const bool handled = QWidget::event(event);
+    // The frame arrives with no event of its own; look until it is there.
+    if (!placed_ && isVisible()) Fit();
+    return handled;
+  }
   void closeEvent(QCloseEvent* event) override {
     // The close box only reports; the program decides what happens.
     event->ignore();
     PostEvent(EVENT_WINDOWCLOSE, gadget_);
   }
-  void showEvent(QShowEvent* event) override {
-    QWidget::showEvent(event);
-    FitOuterSize();
-  }
-  void moveEvent(QMoveEvent* event) override {
-    // The window manager's reparenting shows up as a move.
-    QWidget::moveEvent(event);
-    FitOuterSize();
-  }
 
  private:
   int tool() const { return (gadget_->style & WINDOW_TOOL) ? 1 : 0; }
   Gadget* gadget_;
-  QSize outer_;
+  QRect outer_;
+  bool placed_ = false;
 };
 
 /// Paints a panel's colour or its picture tiled from the client's top-left.
@@ -259,8 +261,15 @@ void InitGui() {
 }
 
 Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, Gadget* /*group*/, int style) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (style & WINDOW_CENTER) {
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    x = desk.x() + (desk.width() - w) / 2;
+    y = desk.y() + (desk.height() - h) / 2;
+  }
   auto* gadget = new Gadget(Gadget::Kind::Window, style, nullptr);
-  auto* window = new WindowWidget(gadget, QSize(std::max(w, 1), std::max(h, 1)));
+  auto* window = new WindowWidget(gadget, QRect(x, y, w, h));
   gadget->widget = gadget->client = window;
   Qt::WindowFlags flags = (style & WINDOW_TOOL) ? Qt::Tool : Qt::Window;
   if (style & WINDOW_TITLEBAR) {
@@ -273,13 +282,8 @@ Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, Gadge
   window->setWindowFlags(flags);
   window->setWindowTitle(ToQt(title));
   window->setFont(DefaultControlFont());
-  window->FitOuterSize();
-  if (style & WINDOW_CENTER) {
-    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
-    x = desk.x() + (desk.width() - w) / 2;
-    y = desk.y() + (desk.height() - h) / 2;
-  }
-  window->move(x, y);  // a top-level's position is its frame's
+  window->Fit();
+  window->move(x, y);
   liveGadgets.insert(gadget);
   if (!(style & WINDOW_HIDDEN)) window->show();
   return gadget;
