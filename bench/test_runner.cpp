@@ -191,7 +191,9 @@ void FinishTest(int cores) {
   Pump();
   for (int k = 1; k <= cores; ++k) coreDone[static_cast<std::size_t>(k)] = 0;
   Delay(kSettleMs);
+  // The run labels, created after the panel, would otherwise lie over its buttons.
   ShowGadget(buttonPanel);
+  RaiseGadget(buttonPanel);
   DisableGadget(stopButton);
   EnableGadget(saveButton);
 }

@@ -87,6 +87,9 @@ void EnableGadget(Gadget* gadget);
 /// On a panel: none of its controls takes mouse or keyboard input, while
 /// their texts and colours stay readable.
 void DisableGadget(Gadget* gadget);
+/// Puts a control above its siblings: it is drawn over them and takes the
+/// clicks where they overlap.
+void RaiseGadget(Gadget* gadget);
 /// Gives the control the keyboard focus.
 void ActivateGadget(Gadget* gadget);
 /// Activates the window and focuses its first tab-stop child (depth first),

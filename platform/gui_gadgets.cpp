@@ -476,6 +476,10 @@ void DisableGadget(Gadget* gadget) {
   gadget->widget->setEnabled(false);
 }
 
+void RaiseGadget(Gadget* gadget) {
+  if (Live(gadget)) gadget->widget->raise();
+}
+
 void ActivateGadget(Gadget* gadget) {
   if (!Live(gadget)) return;
   if (gadget->kind == Gadget::Kind::Window) return ActivateWindow(gadget);

@@ -6,7 +6,6 @@
 #include <array>
 #include <atomic>
 #include <map>
-#include <regex>
 #include <thread>
 
 #include "program_fixture.hpp"
@@ -20,6 +19,17 @@ using testing::RunLoopUntil;
 using testing::Widget;
 
 const QColor kGreen(0, 255, 0), kRed(255, 0, 0), kWhite(255, 255, 255);
+
+/// " HH:MM:SS:hh": a blank, then four two-digit groups joined by colons.
+bool IsDisplayTime(const std::string& text) {
+  const std::string pattern = " 00:00:00:00";
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (pattern[i] == '0' ? !digit : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
 
 std::int32_t Sound() { return kExpectedResult; }
 std::int32_t Wrong() { return 12345; }
@@ -67,8 +77,7 @@ TEST_F(TestRunnerTest, OneCoreWithTheRealKernelIsGreenAndTimed) {
   EXPECT_TRUE(Widget(saveButton)->isEnabled());
   EXPECT_FALSE(Widget(stopButton)->isEnabled());
   EXPECT_EQ(Caption(coreButton1), kRed);
-  EXPECT_TRUE(std::regex_match(Text(timeDisplay), std::regex(" \\d\\d:\\d\\d:\\d\\d:\\d\\d")))
-      << Text(timeDisplay);
+  EXPECT_TRUE(IsDisplayTime(Text(timeDisplay))) << Text(timeDisplay);
   EXPECT_NE(Text(timeDisplay), " 00:00:00:00");
   EXPECT_GT(elapsedMs, 0);
   for (int k = 1; k <= kMaxCores; ++k) {
@@ -172,9 +181,13 @@ TEST_F(TestRunnerTest, EveryTestAddsFourRunLabelsAndLeavesItsButtonRed) {
   }
   for (platform::Gadget* button : {coreButton2, coreButton8, coreButton12}) EXPECT_EQ(Caption(button), kRed);
   EXPECT_NE(Caption(coreButton16), kRed);  // no test of this program presses it
-  // The panel, shown again, lies over the labels and is usable.
-  EXPECT_TRUE(Widget(coreButton1)->isVisible());
-  EXPECT_TRUE(Widget(coreButton1)->isEnabled());
+  // The panel, shown again, lies over the labels: its buttons take the clicks.
+  for (platform::Gadget* button : {coreButton1, coreButton2, publishButton, aboutButton}) {
+    QWidget* window = Widget(mainWindow);
+    const QPoint centre = Widget(button)->mapTo(window, Widget(button)->rect().center());
+    QWidget* hit = window->childAt(centre);
+    EXPECT_TRUE(hit == Widget(button) || Widget(button)->isAncestorOf(hit)) << Text(button);
+  }
 }
 
 }  // namespace
