@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Starts Vantorin in a copy of its run folder under Xvfb, opens the verify
+# window, runs a 1-core test with the mouse, waits until core 1's result field
+# turns green, keeps a screenshot and closes the main window, which must end
+# the program with status 0.
+# Usage: one_core_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
+set -euo pipefail
+run_folder=$1 close_window=$2 artifacts=$3
+
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# Client-area offsets of the gadgets (main window: the 1-core and Verify
+# buttons; verify window: the middle of core 1's result field).
+readonly core1_x=80 core1_y=19
+readonly verify_x=338 verify_y=79
+readonly result1_x=200 result1_y=15
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -r "$run_folder"/. "$work/run"
+mkdir -p "$work/run/data" "$artifacts"
+
+# A free display number, chosen by the server itself.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+(cd "$work/run" && exec ./vantorin) >"$artifacts/vantorin.log" 2>&1 &
+app_pid=$!
+
+# Wait for the program's final caption (start-up includes the system tool).
+# xdotool search fails while nothing matches.
+find_window() { { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n1; }
+main_window=""
+for _ in $(seq 600); do
+  main_window=$(find_window "Vantorin V3.0.2")
+  [ -n "$main_window" ] && break
+  sleep 0.1
+done
+[ -n "$main_window" ] || { echo "FAIL: no main window"; exit 1; }
+sleep 0.5
+
+origin() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
+click() {
+  local window=$1 dx=$2 dy=$3 x y
+  read -r x y < <(origin "$window")
+  xdotool mousemove --sync $((x + dx)) $((y + dy)) click 1
+}
+
+click "$main_window" "$verify_x" "$verify_y"
+verify_window=""
+for _ in $(seq 100); do
+  verify_window=$(find_window "Vantorin V3.0.2 - Verify")
+  [ -n "$verify_window" ] && break
+  sleep 0.1
+done
+[ -n "$verify_window" ] || { echo "FAIL: the verify window did not open"; exit 1; }
+
+click "$main_window" "$core1_x" "$core1_y"
+
+# Core 1's result field turns pure green once the test has completed.
+read -r vx vy < <(origin "$verify_window")
+shot="$artifacts/one_core_test.png"
+green=""
+for _ in $(seq 120); do
+  sleep 1
+  import -window root "$shot"
+  pixel=$(convert "$shot" -format "%[pixel:p{$((vx + result1_x)),$((vy + result1_y))}]" info:)
+  case "$pixel" in
+    "srgb(0,255,0)" | "lime") green=yes; break ;;
+  esac
+done
+[ -n "$green" ] || { echo "FAIL: core 1 never turned green (last pixel: $pixel)"; exit 1; }
+# The completion shows the buttons again a second later; keep that view.
+sleep 1.5
+import -window root "$shot"
+echo "core 1 verified green; screenshot: $shot"
+
+"$close_window" "$main_window"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; exit 1; }
+echo "PASS"
