@@ -313,6 +313,10 @@ Gadget* CreateLabel(const std::string& text, int x, int y, int w, int h, Gadget*
                                    : (style & LABEL_RIGHT) ? Qt::AlignRight
                                                            : Qt::AlignLeft;
   label->setAlignment(horizontal | Qt::AlignTop);
+  // A label takes no clicks: they reach the control beneath it, as they do
+  // through the static labels the layouts were made for (the run labels lie
+  // over the function buttons).
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return Attach(new Gadget(Gadget::Kind::Label, style, parent), label, x, y, w, h);
 }
 

@@ -21,6 +21,16 @@ using testing::Widget;
 
 std::int32_t SoundCore() { return kExpectedResult; }
 
+/// Clicks where the gadget shows, through its window, so that the click goes
+/// to whatever the user would hit there (after a test, the run labels lie
+/// over the function buttons).
+void ClickOnScreen(platform::Gadget* gadget) {
+  platform::ClearEvents();
+  QWidget* widget = Widget(gadget);
+  QWidget* window = widget->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+}
+
 class DialogsInProgramTest : public testing::ProgramTest {
  protected:
   void TearDown() override {
@@ -61,7 +71,7 @@ TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
   Script({{nameDialog, [&] { testing::Type(field(0), "Quendrel"); }},
           {nameDialog, [&] { testing::Type(field(1), "one core"); }},
           {nameDialog, [&] { testing::Click(testing::ChildrenInOrder<QAbstractButton>(FindWindow(nameDialog)).at(0)); }}});
-  Click(saveButton);
+  ClickOnScreen(saveButton);
   // The loop returns once the Save action, flashes included, has ended.
   ASSERT_TRUE(RunLoopUntil([] { return testing::ScriptDone(); }));
 
@@ -85,7 +95,7 @@ TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
              checked = true;
              testing::CloseBox(Widget(mainWindow));  // ends only the view
            }}});
-  Click(loadButton);
+  ClickOnScreen(loadButton);
   ASSERT_TRUE(RunLoopUntil([&] { return checked; }));
   testing::RunTicks(2);  // the close was used up: the program runs on
   EXPECT_TRUE(Widget(mainWindow)->isVisible());
