@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "platform/gui_internal.hpp"
 
