@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts Vantorin in a copy of its run folder under Xvfb, opens the verify
 # window, runs a 1-core test with the mouse, waits until core 1's result field
-# turns green, keeps a screenshot and closes the main window, which must end
-# the program with status 0.
+# turns green and keeps a screenshot. Then saves the result under typed names,
+# loads the saved profile through the requester, keeps a screenshot of the
+# profile view and closes it, and closes the main window, which must end the
+# program with status 0.
 # Usage: one_core_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
 set -euo pipefail
 run_folder=$1 close_window=$2 artifacts=$3
@@ -16,6 +18,9 @@ done
 readonly core1_x=80 core1_y=19
 readonly verify_x=338 verify_y=79
 readonly result1_x=200 result1_y=15
+# Main window: the Load and Save buttons.
+readonly load_x=338 load_y=19
+readonly save_x=418 save_y=19
 
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
@@ -87,6 +92,54 @@ done
 sleep 1.5
 import -window root "$shot"
 echo "core 1 verified green; screenshot: $shot"
+
+# Save under typed names: the user field has the focus when the dialog opens;
+# every typed character is one change, so OK is enabled, reached by Tab.
+wait_window() {  # caption pattern (xdotool regex), what it is
+  local found=""
+  for _ in $(seq 100); do
+    found=$({ xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || { echo "FAIL: $2 did not open" >&2; return 1; }
+  echo "$found"
+}
+click "$main_window" "$save_x" "$save_y"
+names=$(wait_window "^User Name And Test Name" "the name dialog")
+xdotool windowfocus --sync "$names"
+xdotool type --delay 20 "Quendrel"
+xdotool key Tab
+xdotool type --delay 20 "e2e run"
+sleep 0.3
+import -window root "$artifacts/name_dialog.png"
+xdotool key Tab space
+profile=""
+for _ in $(seq 100); do
+  profile=$(find "$work/run/data" -name 'Quendrel_e2e run__*.css' | head -n1)
+  [ -n "$profile" ] && break
+  sleep 0.1
+done
+[ -n "$profile" ] || { echo "FAIL: no profile saved: $(ls "$work/run/data")"; exit 1; }
+[ -z "$(find "$work/run/data" -name '*.tmp')" ] || { echo "FAIL: the temporary file was left"; exit 1; }
+sleep 4  # the acknowledgement on the Save button takes 3.75 s
+
+# Load it again: its path typed into the requester.
+click "$main_window" "$load_x" "$load_y"
+requester=$(wait_window "^Profile Load$" "the requester")
+xdotool windowfocus --sync "$requester"
+xdotool type --delay 10 "$profile"
+xdotool key Return
+view=$(wait_window "^Vantorin View  -  Test Name  << e2e run >>$" "the profile view with the test name")
+sleep 0.5
+view_shot="$artifacts/profile_view.png"
+import -window root "$view_shot"
+echo "profile $(basename "$profile") shown; screenshot: $view_shot"
+"$close_window" "$view"
+for _ in $(seq 100); do
+  [ -z "$({ xdotool search --onlyvisible --name '^Vantorin View' 2>/dev/null || true; } | head -n1)" ] && break
+  sleep 0.1
+done
 
 "$close_window" "$main_window"
 status=0
