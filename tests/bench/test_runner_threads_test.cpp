@@ -5,6 +5,14 @@
 #include "bench/test_runner.hpp"
 #include "program_fixture.hpp"
 
+// Qt is not built with the thread sanitizer: the hand-offs inside its own
+// painting thread pool are invisible to it and show as races between Qt's
+// frames only. The program's own shared state (results and finished states)
+// is reached from frames of ours alone, so its races stay reported.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libQt6Core.so\nrace:libQt6Gui.so\nrace:libQt6Widgets.so\n";
+}
+
 namespace vantorin {
 namespace {
 
