@@ -370,9 +370,13 @@ void SetGadgetText(Gadget* gadget, const std::string& text) {
     case Gadget::Kind::Button:
       static_cast<QPushButton*>(widget)->setText(ToQt(text));
       break;
-    case Gadget::Kind::TextField:
-      static_cast<QLineEdit*>(widget)->setText(ToQt(text));
+    case Gadget::Kind::TextField: {
+      auto* field = static_cast<QLineEdit*>(widget);
+      field->setText(ToQt(text));
+      // A text too long for the field shows from its start, not its end.
+      field->setCursorPosition(0);
       break;
+    }
     case Gadget::Kind::TextArea: {
       auto* area = static_cast<TextArea*>(widget);
       ProgramEdit edit(area);

@@ -21,6 +21,7 @@ const QString kPrefix = "Vantorin View  -  Test Name  << ";
 std::vector<std::string> GoodLines() {
   std::vector<std::string> lines;
   for (int i = 1; i <= 13; ++i) lines.push_back("  info " + std::to_string(i) + " ");
+  lines[3] = "Debian GNU/Linux 12 (bookworm), kernel 6.1.0-13-amd64, a value longer than its field";
   lines.insert(lines.end(), {"00:01:02:03", "48", "user name", "test name", CodeSumText("00:01:02:03")});
   return lines;
 }
@@ -84,6 +85,7 @@ TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
     const bool filled = c.lines && !c.invalid && !c.cancelled;
     const std::vector<std::string> lines = filled ? *c.lines : std::vector<std::string>(18);
     for (std::size_t row = 0; row < 13; ++row) EXPECT_EQ(fields[row]->text().toStdString(), lines[row]) << row;
+    EXPECT_EQ(fields[3]->cursorPosition(), 0) << "a long value shows from its start";
     EXPECT_EQ(fields[13]->text().toStdString(), lines[14]);
     EXPECT_EQ(fields[14]->text().toStdString(), lines[15]);
     EXPECT_EQ(fields[15]->text().toStdString(), lines[13]);
