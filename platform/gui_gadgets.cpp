@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 #include <QTextCursor>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -244,9 +245,9 @@ void InitGui() {
   if (app) return;
   // Fixed window positions and opacity need X11; under Wayland, XWayland.
   if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 0);
+  // The program's own name, for the window system's class of its windows.
   static int argc = 1;
-  static char name[] = "vantorin";
-  static char* argv[] = {name, nullptr};
+  static char* argv[] = {program_invocation_short_name, nullptr};
   app = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   // One look on every desktop, so that the fixed layouts look alike.
