@@ -58,7 +58,8 @@ int LoadProfile() {
   SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz7.png"), PIXMAP_FLAGS);
 
   std::array<Gadget*, kRows.size()> labels{};
-  for (std::size_t r = 0; r < kRows.size(); ++r) labels[r] = CreateLabel(kRows[r].label, 12, RowY(r), 165, 14, panel, LABEL_RIGHT);
+  for (std::size_t r = 0; r < kRows.size(); ++r)
+    labels[r] = CreateLabel(kRows[r].label, 12, RowY(r), 165, 14, panel, LABEL_RIGHT);
   for (Gadget* label : labels) SetGadgetFont(label, rowFont);
   std::array<Gadget*, kRows.size()> fields{};
   for (std::size_t r = 0; r < kRows.size(); ++r) fields[r] = CreateTextField(182, RowY(r), 320, 19, panel);

@@ -23,7 +23,8 @@ constexpr int kFlashSaveMs = 125;
 /// The profile's values: the last completed test and the names just asked for.
 ProfileValues CurrentValues() {
   ProfileValues values;
-  for (int i = 0; i < kInfoValueCount; ++i) values.info[static_cast<std::size_t>(i)] = infoValues[static_cast<std::size_t>(i) + 1];
+  for (int i = 0; i < kInfoValueCount; ++i)
+    values.info[static_cast<std::size_t>(i)] = infoValues[static_cast<std::size_t>(i) + 1];
   values.elapsedMs = elapsedMs;
   values.cores = lastCores;
   values.userName = userName;
@@ -34,8 +35,8 @@ ProfileValues CurrentValues() {
 /// Says why the profile was not saved; modal until OK or any window's close
 /// box, like the help window, so that the user is never trapped in it.
 void ShowSaveFailure(const std::string& reason) {
-  Gadget* window = CreateWindow("Profile Not Saved", 613, 153, 460, 190, nullptr,
-                                WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CENTER);
+  Gadget* window =
+      CreateWindow("Profile Not Saved", 613, 153, 460, 190, nullptr, WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CENTER);
   SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
   Gadget* panel = CreatePanel(-5, -12, 460, 190, window, PANEL_GROUP);
   SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz1.png"), PIXMAP_FLAGS);

@@ -1,20 +1,18 @@
 /// @brief Driving the benchmark's modal dialogs from tests.
 #include "tests/bench/dialog_harness.hpp"
 
-#include <QAbstractButton>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <unistd.h>
 
 #include "bench/app_state.hpp"
 #include "bench/cipher.hpp"
@@ -97,9 +95,8 @@ void CloseBox(QWidget* window) {
 
 QString AreaText(QWidget* window) {
   if (window == nullptr) return {};
-  if (auto* plain = window->findChild<QPlainTextEdit*>()) return plain->toPlainText();
-  if (auto* rich = window->findChild<QTextEdit*>()) return rich->toPlainText();
-  return {};
+  auto* area = window->findChild<QPlainTextEdit*>();
+  return area != nullptr ? area->toPlainText() : QString();
 }
 
 int TopLevelCount() {

@@ -3,16 +3,16 @@
 /// folder for the files a dialog writes or reads.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace vantorin::testing {
 

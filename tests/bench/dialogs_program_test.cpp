@@ -67,10 +67,13 @@ TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
   const std::string time = FormatTime(elapsedMs, kProfileTimeFormat);
 
   const QString nameDialog = "User Name And Test Name";
-  auto field = [nameDialog](std::size_t i) { return testing::ChildrenInOrder<QLineEdit>(FindWindow(nameDialog)).at(i); };
-  Script({{nameDialog, [&] { testing::Type(field(0), "Quendrel"); }},
-          {nameDialog, [&] { testing::Type(field(1), "one core"); }},
-          {nameDialog, [&] { testing::Click(testing::ChildrenInOrder<QAbstractButton>(FindWindow(nameDialog)).at(0)); }}});
+  auto field = [nameDialog](std::size_t i) {
+    return testing::ChildrenInOrder<QLineEdit>(FindWindow(nameDialog)).at(i);
+  };
+  Script(
+      {{nameDialog, [&] { testing::Type(field(0), "Quendrel"); }},
+       {nameDialog, [&] { testing::Type(field(1), "one core"); }},
+       {nameDialog, [&] { testing::Click(testing::ChildrenInOrder<QAbstractButton>(FindWindow(nameDialog)).at(0)); }}});
   ClickOnScreen(saveButton);
   // The loop returns once the Save action, flashes included, has ended.
   ASSERT_TRUE(RunLoopUntil([] { return testing::ScriptDone(); }));

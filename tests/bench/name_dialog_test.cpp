@@ -1,5 +1,7 @@
 /// @brief The user and test name dialog: its change counters, the names it
 /// keeps, and the ways it ends.
+#include "bench/name_dialog.hpp"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -7,7 +9,6 @@
 #include <QTest>
 
 #include "bench/app_state.hpp"
-#include "bench/name_dialog.hpp"
 #include "platform/events.hpp"
 #include "platform/testing.hpp"
 #include "tests/bench/dialog_harness.hpp"
@@ -49,7 +50,9 @@ void Apply(const EditStep& step) {
   QLineEdit* field = Field(step.field);
   ASSERT_NE(field, nullptr);
   switch (step.edit) {
-    case Edit::Type: Type(field, step.text); break;
+    case Edit::Type:
+      Type(field, step.text);
+      break;
     case Edit::Paste:
       QApplication::clipboard()->setText(step.text);
       QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -67,11 +70,11 @@ class NameDialogCountTest : public DialogTest, public ::testing::WithParamInterf
 TEST_P(NameDialogCountTest, OkFollowsTheChangesOfBothFields) {
   const CountCase& c = GetParam();
   std::vector<Step> script{{kCaption, [] {
-    ASSERT_NE(Ok(), nullptr);
-    EXPECT_FALSE(Ok()->isEnabled());
-    EXPECT_EQ(Field(kUser)->text(), "");
-    EXPECT_EQ(Field(kTest)->text(), "");
-  }}};
+                              ASSERT_NE(Ok(), nullptr);
+                              EXPECT_FALSE(Ok()->isEnabled());
+                              EXPECT_EQ(Field(kUser)->text(), "");
+                              EXPECT_EQ(Field(kTest)->text(), "");
+                            }}};
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     script.push_back({kCaption, [&c, i] { Apply(c.steps[i]); }});
     script.push_back({kCaption, [&c, i] { EXPECT_EQ(Ok()->isEnabled(), c.steps[i].okAfter) << "after step " << i; }});
@@ -89,36 +92,34 @@ TEST_P(NameDialogCountTest, OkFollowsTheChangesOfBothFields) {
   EXPECT_EQ(testName, c.test);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NameDialogCountTest,
-    ::testing::Values(
-        CountCase{"FourthChangeOfTheLaterField",
-                  {{kUser, Edit::Type, "abc", false},
-                   {kTest, Edit::Type, "xyz", false},
-                   {kTest, Edit::Type, "w", false},
-                   {kUser, Edit::Type, "d", true}},
-                  "abcd",
-                  "xyzw"},
-        CountCase{"PasteCountsOnce",
-                  {{kUser, Edit::Paste, "Quendrel the long-named tester", false},
-                   {kTest, Edit::Type, "test", false},
-                   {kUser, Edit::Type, "xy", false},
-                   {kUser, Edit::Type, "z", true}},
-                  "Quendrel the long-named testerxyz",
-                  "test"},
-        CountCase{"EmptiedFieldStillCounts",
-                  {{kUser, Edit::Type, "abcd", false},
-                   {kUser, Edit::EraseAll, "", false},
-                   {kTest, Edit::Type, "test", true}},
-                  "",
-                  "test"},
-        CountCase{"OkStaysEnabled",
-                  {{kUser, Edit::Type, "user", false},
-                   {kTest, Edit::Type, "test", true},
-                   {kTest, Edit::EraseAll, "", true}},
-                  "user",
-                  ""}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NameDialogCountTest,
+                         ::testing::Values(CountCase{"FourthChangeOfTheLaterField",
+                                                     {{kUser, Edit::Type, "abc", false},
+                                                      {kTest, Edit::Type, "xyz", false},
+                                                      {kTest, Edit::Type, "w", false},
+                                                      {kUser, Edit::Type, "d", true}},
+                                                     "abcd",
+                                                     "xyzw"},
+                                           CountCase{"PasteCountsOnce",
+                                                     {{kUser, Edit::Paste, "Quendrel the long-named tester", false},
+                                                      {kTest, Edit::Type, "test", false},
+                                                      {kUser, Edit::Type, "xy", false},
+                                                      {kUser, Edit::Type, "z", true}},
+                                                     "Quendrel the long-named testerxyz",
+                                                     "test"},
+                                           CountCase{"EmptiedFieldStillCounts",
+                                                     {{kUser, Edit::Type, "abcd", false},
+                                                      {kUser, Edit::EraseAll, "", false},
+                                                      {kTest, Edit::Type, "test", true}},
+                                                     "",
+                                                     "test"},
+                                           CountCase{"OkStaysEnabled",
+                                                     {{kUser, Edit::Type, "user", false},
+                                                      {kTest, Edit::Type, "test", true},
+                                                      {kTest, Edit::EraseAll, "", true}},
+                                                     "user",
+                                                     ""}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 using NameDialogTest = DialogTest;
 
@@ -132,10 +133,10 @@ TEST_F(NameDialogTest, NamesLastFromSaveToSaveAndFieldsStartEmpty) {
 
   // Closed at once: both names stay.
   Script({{kCaption, [] {
-    EXPECT_EQ(Field(kUser)->text(), "");
-    EXPECT_EQ(Field(kTest)->text(), "");
-    CloseBox(Dialog());
-  }}});
+             EXPECT_EQ(Field(kUser)->text(), "");
+             EXPECT_EQ(Field(kTest)->text(), "");
+             CloseBox(Dialog());
+           }}});
   UserTestDialog();
   EXPECT_EQ(userName, "Quendrel");
   EXPECT_EQ(testName, "first");
@@ -149,7 +150,8 @@ TEST_F(NameDialogTest, NamesLastFromSaveToSaveAndFieldsStartEmpty) {
 
 TEST_F(NameDialogTest, MainWindowCloseBoxEndsOnlyTheDialog) {
   const int before = TopLevelCount();
-  Script({{kCaption, [] {
+  Script({{kCaption,
+           [] {
              platform::PostEvent(platform::EVENT_TIMERTICK, tickTimer);
              platform::PostEvent(platform::EVENT_GADGETACTION, saveButton);
              Type(Field(kUser), "ab");

@@ -1,11 +1,12 @@
 /// @brief The profile view: what it shows for good, altered, short, long,
 /// unreadable and missing profiles, and how it ends.
+#include "bench/profile_view.hpp"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <optional>
 
 #include "bench/app_state.hpp"
-#include "bench/profile_view.hpp"
 #include "platform/events.hpp"
 #include "platform/testing.hpp"
 #include "tests/bench/dialog_harness.hpp"
@@ -77,20 +78,21 @@ TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
                       }});
   }
   script.push_back({kPrefix, [&c] {
-    ASSERT_EQ(FindWindow("Invalid Profile"), nullptr);
-    QWidget* view = FindWindow(kPrefix);
-    EXPECT_EQ(view->windowTitle(), kPrefix + c.captionName + " >>");
-    auto fields = ChildrenInOrder<QLineEdit>(view);
-    ASSERT_EQ(fields.size(), 16u);
-    const bool filled = c.lines && !c.invalid && !c.cancelled;
-    const std::vector<std::string> lines = filled ? *c.lines : std::vector<std::string>(18);
-    for (std::size_t row = 0; row < 13; ++row) EXPECT_EQ(fields[row]->text().toStdString(), lines[row]) << row;
-    EXPECT_EQ(fields[3]->cursorPosition(), 0) << "a long value shows from its start";
-    EXPECT_EQ(fields[13]->text().toStdString(), lines[14]);
-    EXPECT_EQ(fields[14]->text().toStdString(), lines[15]);
-    EXPECT_EQ(fields[15]->text().toStdString(), lines[13]);
-    CloseBox(c.closeOwnBox ? view : platform::testing::GadgetWidget(mainWindow));
-  }});
+                      ASSERT_EQ(FindWindow("Invalid Profile"), nullptr);
+                      QWidget* view = FindWindow(kPrefix);
+                      EXPECT_EQ(view->windowTitle(), kPrefix + c.captionName + " >>");
+                      auto fields = ChildrenInOrder<QLineEdit>(view);
+                      ASSERT_EQ(fields.size(), 16u);
+                      const bool filled = c.lines && !c.invalid && !c.cancelled;
+                      const std::vector<std::string> lines = filled ? *c.lines : std::vector<std::string>(18);
+                      for (std::size_t row = 0; row < 13; ++row)
+                        EXPECT_EQ(fields[row]->text().toStdString(), lines[row]) << row;
+                      EXPECT_EQ(fields[3]->cursorPosition(), 0) << "a long value shows from its start";
+                      EXPECT_EQ(fields[13]->text().toStdString(), lines[14]);
+                      EXPECT_EQ(fields[14]->text().toStdString(), lines[15]);
+                      EXPECT_EQ(fields[15]->text().toStdString(), lines[13]);
+                      CloseBox(c.closeOwnBox ? view : platform::testing::GadgetWidget(mainWindow));
+                    }});
   Script(std::move(script));
   EXPECT_EQ(LoadProfile(), 0);
   platform::testing::SetRequestFileAnswer(nullptr);
@@ -111,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"Good", GoodLines(), false, false, "test name", true},
         ViewCase{"OtherUserStillPasses", With(GoodLines(), 16, "someone else"), false, false, "test name"},
         ViewCase{"ChangedTimeLine", With(GoodLines(), 14, "00:01:02:04"), false, true, "test name"},
-        ViewCase{"CheckWithLeadingZero", With(GoodLines(), 18, "0564"), false, true,
-                 "test name"},
+        ViewCase{"CheckWithLeadingZero", With(GoodLines(), 18, "0564"), false, true, "test name"},
         ViewCase{"EmptyTimeLineWithCheckZero", With(With(GoodLines(), 14, ""), 18, "0"), false, false, "test name"},
         ViewCase{"LinesBeyondEighteenIgnored", Longer(), false, false, "test name"},
         ViewCase{"SeventeenLines", Shorter(), false, true, "test name"},

@@ -1,13 +1,14 @@
 /// @brief Save: the written profile, the names it is saved under, and a
 /// folder it cannot write into.
+#include "bench/save_profile.hpp"
+
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 
 #include "bench/app_state.hpp"
 #include "bench/profile_view.hpp"
-#include "bench/save_profile.hpp"
 #include "platform/gui.hpp"
 #include "platform/testing.hpp"
 #include "tests/bench/dialog_harness.hpp"
@@ -60,7 +61,7 @@ class SaveProfileTest : public DialogTest {
     DialogTest::SetUp();
     for (int i = 1; i <= 13; ++i) infoValues[static_cast<std::size_t>(i)] = "value " + std::to_string(i);
     infoValues[9] = "Processor \xe9\xff 3.2 GHz";  // Latin-1 codes go through unchanged
-    infoValues[12] = "";                          // a key the tool did not write
+    infoValues[12] = "";                           // a key the tool did not write
     elapsedMs = 3723456;
     lastCores = 4;
     platform::EnableGadget(saveButton);
@@ -81,8 +82,7 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
 
   const std::vector<std::string> files = FilesIn("data");
   ASSERT_EQ(files.size(), 1u) << "the temporary file is gone";
-  EXPECT_TRUE(IsStampedProfile(files[0], "Quendrel_nightly run__"))
-      << files[0];
+  EXPECT_TRUE(IsStampedProfile(files[0], "Quendrel_nightly run__")) << files[0];
   const fs::path profile = folder_ / "data" / files[0];
   const std::vector<std::string> expected = ExpectedLines("Quendrel", "nightly run");
   EXPECT_EQ(DecipheredLines(profile), expected);
@@ -94,16 +94,17 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
 
   platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest&) { return profile.string(); });
   Script({{"Vantorin View  -  Test Name", [&] {
-    QWidget* view = FindWindow("Vantorin View");
-    EXPECT_EQ(view->windowTitle(), "Vantorin View  -  Test Name  << nightly run >>");
-    auto fields = ChildrenInOrder<QLineEdit>(view);
-    ASSERT_EQ(fields.size(), 16u);
-    for (std::size_t row = 0; row < 13; ++row) EXPECT_EQ(fields[row]->text(), QString::fromLatin1(expected[row].c_str()));
-    EXPECT_EQ(fields[13]->text(), "4");
-    EXPECT_EQ(fields[14]->text(), "Quendrel");
-    EXPECT_EQ(fields[15]->text(), "01:02:03:45");
-    CloseBox(view);
-  }}});
+             QWidget* view = FindWindow("Vantorin View");
+             EXPECT_EQ(view->windowTitle(), "Vantorin View  -  Test Name  << nightly run >>");
+             auto fields = ChildrenInOrder<QLineEdit>(view);
+             ASSERT_EQ(fields.size(), 16u);
+             for (std::size_t row = 0; row < 13; ++row)
+               EXPECT_EQ(fields[row]->text(), QString::fromLatin1(expected[row].c_str()));
+             EXPECT_EQ(fields[13]->text(), "4");
+             EXPECT_EQ(fields[14]->text(), "Quendrel");
+             EXPECT_EQ(fields[15]->text(), "01:02:03:45");
+             CloseBox(view);
+           }}});
   LoadProfile();
   platform::testing::SetRequestFileAnswer(nullptr);
   EXPECT_TRUE(ScriptDone());
@@ -116,8 +117,7 @@ TEST_F(SaveProfileTest, DialogClosedAtOnceSavesUnderTheKeptNamesInsideData) {
   SaveProfile();
   const std::vector<std::string> files = FilesIn("data");
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(IsStampedProfile(files[0], ".._up___"))
-      << files[0];
+  EXPECT_TRUE(IsStampedProfile(files[0], ".._up___")) << files[0];
   EXPECT_EQ(DecipheredLines(folder_ / "data" / files[0]), ExpectedLines("../up", ""));
   EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"data"});
 }
@@ -126,13 +126,13 @@ TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
   fs::remove(folder_ / "data");
   Script({{kNameDialog, [] { CloseBox(FindWindow(kNameDialog)); }},
           {"Profile Not Saved", [] {
-            QWidget* box = FindWindow("Profile Not Saved");
-            const QString message = AreaText(box);
-            EXPECT_TRUE(message.contains("\"data\"")) << message.toStdString();
-            EXPECT_TRUE(message.contains("No such file or directory")) << message.toStdString();
-            EXPECT_EQ(platform::GadgetText(saveButton), "Save") << "no acknowledgement";
-            Click(OnlyButton(box));
-          }}});
+             QWidget* box = FindWindow("Profile Not Saved");
+             const QString message = AreaText(box);
+             EXPECT_TRUE(message.contains("\"data\"")) << message.toStdString();
+             EXPECT_TRUE(message.contains("No such file or directory")) << message.toStdString();
+             EXPECT_EQ(platform::GadgetText(saveButton), "Save") << "no acknowledgement";
+             Click(OnlyButton(box));
+           }}});
   SaveProfile();
   EXPECT_TRUE(ScriptDone());
   EXPECT_TRUE(FilesIn(folder_).empty());
