@@ -120,14 +120,16 @@ void BM_Fades(benchmark::State& state) {
   }
 }
 
-/// One refresh of the time display as a progress check makes it, with the
-/// pump that lets the window system draw it.
+/// One refresh of the time display as a progress check makes it, paced as
+/// the checks are, so that the window system draws every refresh: the CPU
+/// column is the GUI thread's processor time per refresh.
 void BM_TimeDisplayRefresh(benchmark::State& state) {
   StartProgramOnce();
   std::int32_t ms = 0;
   for (auto _ : state) {
     ms += 40;
     platform::SetGadgetText(timeDisplay, FormatTime(ms, kDisplayTimeFormat));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     platform::Pump();
   }
 }
@@ -143,7 +145,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_ProgramTest", BM_ProgramTest)
         ->Arg(cores)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("BM_TimeDisplayRefresh", BM_TimeDisplayRefresh)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_TimeDisplayRefresh", BM_TimeDisplayRefresh)
+      ->Iterations(100)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_Fades", BM_Fades)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
