@@ -385,6 +385,9 @@ void SetGadgetText(Gadget* gadget, const std::string& text) {
       break;
     }
   }
+  // A control shows its new text at once, not at the next message handling:
+  // the programs set a text and then sleep (Save's "OK" flashes on its button).
+  if (gadget->kind != Gadget::Kind::Window && widget->isVisible()) widget->repaint();
 }
 
 std::string GadgetText(Gadget* gadget) {

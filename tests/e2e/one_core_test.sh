@@ -105,8 +105,17 @@ wait_window() {  # caption pattern (xdotool regex), what it is
   [ -n "$found" ] || { echo "FAIL: $2 did not open" >&2; return 1; }
   echo "$found"
 }
+# The Save button as it shows before the acknowledgement flashes "OK" on it.
+save_button_shot() {
+  local x y
+  read -r x y < <(origin "$main_window")
+  import -window root -crop "60x16+$((x + save_x - 30))+$((y + save_y - 8))" "$1"
+}
 click "$main_window" "$save_x" "$save_y"
 names=$(wait_window "^User Name And Test Name" "the name dialog")
+xdotool mousemove --sync 5 5  # off the button, so that it shows no hover
+sleep 0.3
+save_button_shot "$work/save_before.png"
 xdotool windowfocus --sync "$names"
 xdotool type --delay 20 "Quendrel"
 xdotool key Tab
@@ -122,7 +131,20 @@ for _ in $(seq 100); do
 done
 [ -n "$profile" ] || { echo "FAIL: no profile saved: $(ls "$work/run/data")"; exit 1; }
 [ -z "$(find "$work/run/data" -name '*.tmp')" ] || { echo "FAIL: the temporary file was left"; exit 1; }
-sleep 4  # the acknowledgement on the Save button takes 3.75 s
+# The acknowledgement (3.75 s) must be seen on the screen: "OK" for 250 ms of
+# every 375 ms.
+flashed=""
+for _ in $(seq 12); do
+  save_button_shot "$work/save_now.png"
+  if ! compare -metric AE "$work/save_before.png" "$work/save_now.png" null: 2>/dev/null; then
+    flashed=yes
+    cp "$work/save_now.png" "$artifacts/save_flash.png"
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$flashed" ] || { echo "FAIL: the Save button never showed its acknowledgement"; exit 1; }
+sleep 4
 
 # Load it again: its path typed into the requester.
 click "$main_window" "$load_x" "$load_y"
