@@ -2,6 +2,7 @@
 /// and the event loop's rules, on the real program offscreen.
 #include "bench/startup.hpp"
 
+#include <QRect>
 #include <algorithm>
 #include <map>
 #include <thread>
@@ -90,6 +91,28 @@ TEST_F(StartUpTest, MainWindowEndsOpaqueTitledAndWithItsFourDisabledGadgets) {
   EXPECT_EQ(w32::testing::TipTitle(button12), "Prime Numbers 664.736.220");
   EXPECT_EQ(w32::testing::TipText(button12), "55.394.685 X 12 Cores");
   EXPECT_EQ(w32::testing::TipTitle(platform::QueryGadget(loadButton, platform::QUERY_HWND)), "");
+}
+
+TEST_F(StartUpTest, GadgetsStandWhereTheLayoutPutsThem) {
+  struct Place {
+    const char* name;
+    platform::Gadget* gadget;
+    QRect rect;  // in the parent's client area
+  };
+  const Place places[] = {
+      {"coreButton1", coreButton1, {2, 0, 134, 23}},       {"coreButton12", coreButton12, {2, 60, 134, 23}},
+      {"coreButton48", coreButton48, {142, 90, 134, 23}},  {"saveButton", saveButton, {370, 0, 75, 23}},
+      {"donateButton", donateButton, {370, 90, 75, 23}},   {"stopButton", stopButton, {368, 140, 63, 63}},
+      {"buttonPanel", buttonPanel, {8, 5, 458, 130}},      {"timeDisplay", timeDisplay, {8, 134, 330, 72}},
+      {"infoArea", infoArea, {8, 225, 450, 230}},
+      // Verify rows: the expected x of cores 1..8 is one pixel left of 9..24;
+      // the right column stands one pixel lower.
+      {"expected 1", expectedFields[1], {92, 6, 55, 18}},  {"expected 8", expectedFields[8], {92, 173, 55, 18}},
+      {"expected 9", expectedFields[9], {93, 195, 55, 18}}, {"result 24", resultFields[24], {154, 551, 55, 18}},
+      {"label 17", coreLabels[17], {11, 386, 80, 14}},     {"expected 25", expectedFields[25], {301, 7, 55, 18}},
+      {"result 40", resultFields[40], {363, 363, 55, 18}}, {"label 48", coreLabels[48], {220, 554, 80, 14}},
+  };
+  for (const Place& place : places) EXPECT_EQ(Widget(place.gadget)->geometry(), place.rect) << place.name;
 }
 
 TEST_F(StartUpTest, VerifyWindowOpensAndItsCloseBoxOnlyHidesIt) {
