@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
