@@ -387,7 +387,15 @@ void SetGadgetText(Gadget* gadget, const std::string& text) {
   }
   // A control shows its new text at once, not at the next message handling:
   // the programs set a text and then sleep (Save's "OK" flashes on its button).
-  if (gadget->kind != Gadget::Kind::Window && widget->isVisible()) widget->repaint();
+  // A text area's text lies in its opaque viewport: repainting only that keeps
+  // the panels beneath from being drawn again (the time display, 25 times a
+  // second during a test).
+  if (gadget->kind == Gadget::Kind::Window || !widget->isVisible()) return;
+  if (gadget->kind == Gadget::Kind::TextArea) {
+    static_cast<TextArea*>(widget)->viewport()->repaint();
+  } else {
+    widget->repaint();
+  }
 }
 
 std::string GadgetText(Gadget* gadget) {
