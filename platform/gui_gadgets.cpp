@@ -112,7 +112,16 @@ class PlainPanel : public QWidget {
   explicit PlainPanel(Gadget* gadget) : gadget_(gadget) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override { PaintPanelBackground(this, gadget_, QPoint(0, 0)); }
+  void paintEvent(QPaintEvent*) override {
+    // Without a background of its own the panel shows that of the panel it
+    // lies in, lined up with it: it looks see-through, yet covers what lies
+    // beneath it, such as the run labels behind the main window's buttons.
+    const Gadget* source = gadget_;
+    while (source && source->tile.isNull() && !source->background) source = source->parent;
+    if (!source || !source->widget) return;
+    const QPoint anchor = source->client ? source->client->mapTo(source->widget, QPoint(0, 0)) : QPoint(0, 0);
+    PaintPanelBackground(this, source, anchor - mapTo(source->widget, QPoint(0, 0)));
+  }
 
  private:
   Gadget* gadget_;

@@ -254,6 +254,27 @@ TEST_F(GuiTest, GrabShowsTiledBackgroundColouredFieldAndRedCaption) {
   EXPECT_GT(red, 10);
 }
 
+TEST_F(GuiTest, PlainPanelShowsItsParentsPictureInLineAndCoversWhatLiesBeneath) {
+  vantorin::RegisterImages();
+  PixmapPtr stop = LoadPixmap("incbin::_stop.png");
+  ASSERT_NE(stop, nullptr);
+  const QImage tile = QPixmap::fromImage(stop->image).toImage();
+  Gadget* outer = CreatePanel(0, 0, 300, 200, window_, PANEL_GROUP);
+  SetGadgetPixmap(outer, stop, PIXMAP_FLAGS);
+  Gadget* cover = CreatePanel(30, 20, 150, 100, outer, PANEL_PLAIN);
+  // Created after the panel, beneath it once the panel is raised: a black
+  // block that must not show through.
+  Gadget* beneath = CreateTextField(40, 30, 100, 40, outer);
+  SetGadgetColor(beneath, 0, 0, 0);
+  RaiseGadget(cover);
+
+  QWidget* client = testing::GadgetWidget(cover)->parentWidget();
+  const QImage shot = client->grab().toImage();
+  for (const QPoint p : {QPoint(35, 25), QPoint(60, 40), QPoint(120, 60), QPoint(170, 110)}) {
+    EXPECT_EQ(shot.pixel(p), tile.pixel(p.x() % 57, p.y() % 56)) << p.x() << "," << p.y();
+  }
+}
+
 TEST_F(GuiTest, ButtonFaceReplacesTheCaption) {
   vantorin::RegisterImages();
   Gadget* button = CreateButton("x", 0, 0, 63, 63, window_);
