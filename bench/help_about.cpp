@@ -67,7 +67,6 @@ constexpr TextPiece kAboutPieces[] = {
     {"Support Vantorin with a free donation :", 1},
 };
 constexpr int kDonationLineBreaks = 6;
-constexpr const char* kDonationPath = "/vantorin_eng.htm";
 
 void AddPiece(Gadget* area, const std::string& text, int lineBreaks) {
   AddTextAreaText(area, text + std::string(static_cast<std::size_t>(lineBreaks), '\r'));
@@ -112,7 +111,7 @@ int ShowAbout(Gadget* /*button*/) {
   SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz9.png"), PIXMAP_FLAGS);
   Gadget* text = CreateTextArea(5, 5, 660, 730, panel, TEXTAREA_WORDWRAP | TEXTAREA_READONLY);
   AddPieces(text, kAboutPieces);
-  AddPiece(text, std::string("http://") + webHost + kDonationPath, kDonationLineBreaks);
+  AddPiece(text, WebPageAddress(kDonationPagePath), kDonationLineBreaks);
   Gadget* ok = CreateButton("OK", 285, 738, 80, 30, panel, BUTTON_PUSH);
   SetTextAreaFont(text, boldFont);
   RunUntilDismissed(window, ok);

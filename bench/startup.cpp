@@ -47,7 +47,7 @@ constexpr std::array kActions{
     Action{&aboutButton, About},
 };
 
-void OpenWebPage(const char* path) { platform::OpenURL("http://" + std::string(webHost) + path); }
+void OpenWebPage(const char* path) { platform::OpenURL(WebPageAddress(path)); }
 
 void PumpTimes(int times) {
   for (int i = 0; i < times; ++i) platform::Pump();
@@ -55,9 +55,9 @@ void PumpTimes(int times) {
 
 }  // namespace
 
-void OpenResultsPage() { OpenWebPage("/vt_online.html"); }
-void OpenUpdatePage() { OpenWebPage("/webvtrn/update.htm"); }
-void OpenDonationPage() { OpenWebPage("/vantorin_eng.htm"); }
+void OpenResultsPage() { OpenWebPage(kResultsPagePath); }
+void OpenUpdatePage() { OpenWebPage(kUpdatePagePath); }
+void OpenDonationPage() { OpenWebPage(kDonationPagePath); }
 
 void QuitProgram() { std::_Exit(0); }
 
