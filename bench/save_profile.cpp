@@ -67,15 +67,8 @@ void AcknowledgeOnSaveButton() {
 
 void SaveProfile() {
   UserTestDialog();
-  // Date and time are two readings; taken again if midnight fell between
-  // them, so that the stamp names one moment.
-  std::string date;
-  std::string time;
-  do {
-    date = CurrentDate();
-    time = CurrentTime();
-  } while (date != CurrentDate());
-  const SaveResult result = WriteProfile(kProfileFolder, CurrentValues(), date, time);
+  const DateAndTime now = CurrentDateAndTime();
+  const SaveResult result = WriteProfile(kProfileFolder, CurrentValues(), now.date, now.time);
   if (!result.ok) ShowSaveFailure(result.error);
   if (!result.profilePath.empty()) AcknowledgeOnSaveButton();
 }

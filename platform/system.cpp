@@ -34,23 +34,26 @@ std::tm LocalNow() {
   return local;
 }
 
-}  // namespace
-
-std::string CurrentDate() {
+std::string DateText(const std::tm& t) {
   // The POSIX locale's month abbreviations, whatever the process locale is.
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm t = LocalNow();
   char text[32];
   std::snprintf(text, sizeof text, "%02d %s %d", t.tm_mday, kMonths[t.tm_mon], t.tm_year + 1900);
   return text;
 }
 
-std::string CurrentTime() {
-  std::tm t = LocalNow();
+std::string TimeText(const std::tm& t) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
   return text;
+}
+
+}  // namespace
+
+DateAndTime CurrentDateAndTime() {
+  const std::tm now = LocalNow();
+  return {DateText(now), TimeText(now)};
 }
 
 void RuntimeError(const std::string& text) {

@@ -12,10 +12,14 @@ std::int32_t MilliSecs();
 /// Sleeps; no window message and no event is handled meanwhile.
 void Delay(int ms);
 
-/// Local date as "%d %b %Y" in the POSIX locale ("04 Feb 2010").
-std::string CurrentDate();
-/// Local time as "%H:%M:%S".
-std::string CurrentTime();
+/// The local date as "%d %b %Y" in the POSIX locale ("04 Feb 2010") and the
+/// local time as "%H:%M:%S", from one reading of the clock, so that a stamp
+/// made of both names one moment, also across midnight.
+struct DateAndTime {
+  std::string date;
+  std::string time;
+};
+DateAndTime CurrentDateAndTime();
 
 /// Hands a text to the desktop without waiting: "http:", "https:" and
 /// "file:" texts go to the desktop opener (xdg-open) as one argument, never

@@ -35,11 +35,11 @@ TEST_F(SystemTest, MilliSecsCountsMilliseconds) {
 }
 
 TEST_F(SystemTest, DateAndTimeInThePosixFormats) {
+  const DateAndTime now = CurrentDateAndTime();
   EXPECT_TRUE(::testing::internal::RE::FullMatch(
-      CurrentDate(), "[0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9][0-9][0-9][0-9]"))
-      << CurrentDate();
-  EXPECT_TRUE(::testing::internal::RE::FullMatch(CurrentTime(), "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"))
-      << CurrentTime();
+      now.date, "[0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9][0-9][0-9][0-9]"))
+      << now.date;
+  EXPECT_TRUE(::testing::internal::RE::FullMatch(now.time, "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")) << now.time;
 }
 
 TEST_F(SystemTest, RuntimeErrorWritesTheTextUnchangedAndExits255) {
