@@ -44,6 +44,20 @@ Gadget* Window(HWND hwnd) {
   return gadget && gadget->kind == Gadget::Kind::Window ? gadget : nullptr;
 }
 
+/// Whether the window system can show a window's opacity. The offscreen
+/// platform draws no windows and warns on every request.
+bool HasOpacity() {
+  static const bool has = QGuiApplication::platformName() != QLatin1String("offscreen");
+  return has;
+}
+
+/// Shows a window at `alpha` (-1: opaque, no longer layered); the window keeps
+/// the alpha byte either way.
+void ShowAlpha(Gadget* window, int alpha) {
+  window->alpha = alpha;
+  if (HasOpacity()) window->widget->setWindowOpacity(alpha < 0 ? 1.0 : alpha / 255.0);
+}
+
 /// The warning icon as an inline picture of the tooltip's rich text.
 QString WarningIconHtml() {
   static const QString html = [] {
@@ -82,8 +96,7 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
   window->exStyle = value;
   if ((previous & WS_EX_LAYERED) && !(value & WS_EX_LAYERED)) {
     // No longer layered: the window is opaque again.
-    window->alpha = -1;
-    window->widget->setWindowOpacity(1.0);
+    ShowAlpha(window, -1);
   }
   window->widget->setAttribute(Qt::WA_TransparentForMouseEvents,
                                (value & WS_EX_LAYERED) && (value & WS_EX_TRANSPARENT));
@@ -96,10 +109,7 @@ bool SetLayeredWindowAttributes(HWND hwnd, COLORREF key, std::uint8_t alpha, std
   if (!window || !(window->exStyle & WS_EX_LAYERED)) return false;
   // The fades repeat each alpha thousands of times; the window system hears
   // of it once.
-  if ((flags & LWA_ALPHA) && window->alpha != alpha) {
-    window->alpha = alpha;
-    window->widget->setWindowOpacity(alpha / 255.0);
-  }
+  if ((flags & LWA_ALPHA) && window->alpha != alpha) ShowAlpha(window, alpha);
   return true;
 }
 
@@ -155,6 +165,12 @@ std::uintptr_t GetModuleHandleA(const char* name) { return name ? 0 : kModuleHan
 namespace testing {
 const std::vector<LayeredCall>& LayeredCalls() { return Calls(); }
 void ClearLayeredCalls() { Calls().clear(); }
+double WindowOpacity(HWND hwnd) {
+  const Gadget* window = Window(hwnd);
+  if (!window) return 1.0;
+  if (HasOpacity()) return window->widget->windowOpacity();
+  return window->alpha < 0 ? 1.0 : window->alpha / 255.0;
+}
 std::string TipTitle(HWND control) {
   const auto found = tips.find(control);
   return found == tips.end() ? std::string() : found->second.title;

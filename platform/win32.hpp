@@ -69,6 +69,9 @@ struct LayeredCall {
 /// Every SetLayeredWindowAttributes call since the last Clear, in order.
 const std::vector<LayeredCall>& LayeredCalls();
 void ClearLayeredCalls();
+/// The opacity the window shows; where the window system has none
+/// (offscreen), the one it would show.
+double WindowOpacity(HWND window);
 /// The title and text of the balloon tip on a control, empty when none.
 std::string TipTitle(HWND control);
 std::string TipText(HWND control);

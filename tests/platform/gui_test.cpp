@@ -392,14 +392,13 @@ TEST_F(GuiTest, LayeredWindowCallsAreRecordedAndBecomeOpacity) {
   using namespace win32;
   namespace calls = win32::testing;
   const HWND hwnd = QueryGadget(window_, QUERY_HWND);
-  QWidget* widget = platform::testing::GadgetWidget(window_);
   calls::ClearLayeredCalls();
   EXPECT_EQ(SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED), 0);
   EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE), WS_EX_LAYERED);
   for (std::uint8_t alpha : {0, 0, 51, 51, 255}) EXPECT_TRUE(SetLayeredWindowAttributes(hwnd, 255, alpha, 3));
-  EXPECT_DOUBLE_EQ(widget->windowOpacity(), 1.0);
+  EXPECT_DOUBLE_EQ(calls::WindowOpacity(hwnd), 1.0);
   SetLayeredWindowAttributes(hwnd, 255, 51, 3);
-  EXPECT_NEAR(widget->windowOpacity(), 0.2, 0.01);
+  EXPECT_NEAR(calls::WindowOpacity(hwnd), 0.2, 0.01);
   ASSERT_EQ(calls::LayeredCalls().size(), 6u);
   EXPECT_EQ(calls::LayeredCalls()[2].alpha, 51);
   EXPECT_EQ(calls::LayeredCalls()[2].key, 255u);
@@ -407,9 +406,9 @@ TEST_F(GuiTest, LayeredWindowCallsAreRecordedAndBecomeOpacity) {
   EXPECT_EQ(calls::LayeredCalls()[2].hwnd, hwnd);
 
   SetWindowLongA(hwnd, GWL_EXSTYLE, 0);
-  EXPECT_DOUBLE_EQ(widget->windowOpacity(), 1.0);
+  EXPECT_DOUBLE_EQ(calls::WindowOpacity(hwnd), 1.0);
   EXPECT_FALSE(SetLayeredWindowAttributes(hwnd, 255, 10, 3));  // not layered: no effect
-  EXPECT_DOUBLE_EQ(widget->windowOpacity(), 1.0);
+  EXPECT_DOUBLE_EQ(calls::WindowOpacity(hwnd), 1.0);
   EXPECT_EQ(calls::LayeredCalls().size(), 7u);
   calls::ClearLayeredCalls();
   EXPECT_TRUE(calls::LayeredCalls().empty());
