@@ -11,10 +11,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleFactory>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -131,6 +136,16 @@ class PlainPanel : public QWidget {
 class TextArea : public QPlainTextEdit {
  public:
   bool programEdit = false;
+  using QPlainTextEdit::contentOffset;
+
+  /// As the program left it: cursor at the start, nothing selected, not
+  /// scrolled. Setting a text brings an area to this state.
+  bool AtRest() const {
+    const QTextCursor cursor = textCursor();
+    return cursor.position() == 0 && !cursor.hasSelection() &&
+           verticalScrollBar()->value() == verticalScrollBar()->minimum() &&
+           horizontalScrollBar()->value() == horizontalScrollBar()->minimum();
+  }
 };
 
 class ProgramEdit {
@@ -150,6 +165,60 @@ QString AreaText(const std::string& text) {
   s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
+}
+
+/// Sets a text area's text and returns the part of its viewport that shows
+/// a change. An area at rest showing one line that stays one line is edited
+/// from the first changed character on and only that part is drawn again:
+/// the time display changes its last digits 25 times a second during a test,
+/// and rebuilding its document and drawing all of its large digits was most
+/// of the program's work then. Otherwise the whole text is replaced.
+QRect SetAreaText(TextArea* area, const QString& text) {
+  QTextDocument* doc = area->document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  const bool atRest = area->AtRest();
+  const QString old = doc->toPlainText();
+  if (atRest && old == text) return {};
+  ProgramEdit edit(area);
+  const bool oneLine = doc->blockCount() == 1 && doc->firstBlock().layout()->lineCount() == 1 &&
+                       !text.contains(QLatin1Char('\n'));
+  if (!atRest || !oneLine) {
+    area->setPlainText(text);
+    return area->viewport()->rect();
+  }
+  const auto same = static_cast<int>(
+      std::mismatch(old.begin(), old.end(), text.begin(), text.end()).first - old.begin());
+  const QSizeF size = layout->documentSize();
+  // Editing, placing the cursor and drawing each lay the line's glyphs out
+  // again unless they are kept.
+  doc->firstBlock().layout()->setCacheEnabled(true);
+  {
+    // The layout would ask for its whole line to be drawn again.
+    const QSignalBlocker quiet(layout);
+    // No undo history, as after a whole new text.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.setPosition(same);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(text.mid(same));
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+  }
+  const QTextLayout* lines = doc->firstBlock().layout();
+  if (layout->documentSize() != size || lines->lineCount() != 1) {
+    emit layout->documentSizeChanged(layout->documentSize());
+    area->ensureCursorVisible();
+    return area->viewport()->rect();
+  }
+  area->ensureCursorVisible();
+  // From the character before the change on: a glyph may reach a little
+  // into its neighbour's room.
+  const qreal x = lines->lineAt(0).cursorToX(std::max(same - 1, 0)) + lines->position().x() +
+                  area->contentOffset().x();
+  QRect changed = area->viewport()->rect();
+  changed.setLeft(std::max(0, static_cast<int>(std::floor(x)) - 1));
+  return changed;
 }
 
 QApplication* app = nullptr;
@@ -382,29 +451,28 @@ void SetGadgetText(Gadget* gadget, const std::string& text) {
       break;
     case Gadget::Kind::TextField: {
       auto* field = static_cast<QLineEdit*>(widget);
-      field->setText(ToQt(text));
+      const QString shown = ToQt(text);
+      // The same text again changes nothing to draw (the result fields get
+      // theirs 25 times a second during a test).
+      if (shown == field->text() && field->cursorPosition() == 0 && !field->hasSelectedText()) return;
+      field->setText(shown);
       // A text too long for the field shows from its start, not its end.
       field->setCursorPosition(0);
       break;
     }
     case Gadget::Kind::TextArea: {
+      // A text area's text lies in its opaque viewport: repainting only
+      // that keeps the panels beneath from being drawn again.
       auto* area = static_cast<TextArea*>(widget);
-      ProgramEdit edit(area);
-      area->setPlainText(AreaText(text));
-      break;
+      const QRect changed = SetAreaText(area, AreaText(text));
+      if (!changed.isEmpty() && area->isVisible()) area->viewport()->repaint(changed);
+      return;
     }
   }
   // A control shows its new text at once, not at the next message handling:
   // the programs set a text and then sleep (Save's "OK" flashes on its button).
-  // A text area's text lies in its opaque viewport: repainting only that keeps
-  // the panels beneath from being drawn again (the time display, 25 times a
-  // second during a test).
   if (gadget->kind == Gadget::Kind::Window || !widget->isVisible()) return;
-  if (gadget->kind == Gadget::Kind::TextArea) {
-    static_cast<TextArea*>(widget)->viewport()->repaint();
-  } else {
-    widget->repaint();
-  }
+  widget->repaint();
 }
 
 std::string GadgetText(Gadget* gadget) {
