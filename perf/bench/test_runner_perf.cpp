@@ -94,13 +94,17 @@ void BM_ProgramTest(benchmark::State& state) {
     const double cpuStart = ThreadCpuMs();
     const auto wallStart = std::chrono::steady_clock::now();
     auto wallEnd = wallStart;
+    double cpuEnd = cpuStart;
     while (runLevel != -1) {
       platform::WaitEvent();
+      // Up to the event that finds the workers finished: the completion that
+      // follows (colours, the button panel shown again) is not part of the
+      // time during which the GUI thread competes with the workers.
       wallEnd = std::chrono::steady_clock::now();
+      cpuEnd = ThreadCpuMs();
       HandleEvent();
     }
-    // FinishTest's settle is a sleep: it adds no processor time.
-    const double cpuMs = ThreadCpuMs() - cpuStart;
+    const double cpuMs = cpuEnd - cpuStart;
     const double wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();
     state.SetIterationTime(elapsedMs / 1000.0);
     state.counters["shown_ms"] = elapsedMs;
