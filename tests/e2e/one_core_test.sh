@@ -47,14 +47,17 @@ app_pid=$!
 
 # Wait for the program's final caption (start-up includes the system tool).
 # xdotool search fails while nothing matches.
-find_window() { { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n1; }
-main_window=""
-for _ in $(seq 600); do
-  main_window=$(find_window "Vantorin V3.0.2")
-  [ -n "$main_window" ] && break
-  sleep 0.1
-done
-[ -n "$main_window" ] || { echo "FAIL: no main window"; exit 1; }
+wait_window() {  # caption pattern (xdotool regex), what it is, tenths of a second to wait
+  local found=""
+  for _ in $(seq "${3:-100}"); do
+    found=$({ xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || { echo "FAIL: $2 did not open" >&2; return 1; }
+  echo "$found"
+}
+main_window=$(wait_window "^Vantorin V3.0.2$" "the main window" 600)
 sleep 0.5
 
 origin() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
@@ -65,13 +68,7 @@ click() {
 }
 
 click "$main_window" "$verify_x" "$verify_y"
-verify_window=""
-for _ in $(seq 100); do
-  verify_window=$(find_window "Vantorin V3.0.2 - Verify")
-  [ -n "$verify_window" ] && break
-  sleep 0.1
-done
-[ -n "$verify_window" ] || { echo "FAIL: the verify window did not open"; exit 1; }
+verify_window=$(wait_window "^Vantorin V3.0.2 - Verify$" "the verify window")
 
 click "$main_window" "$core1_x" "$core1_y"
 
@@ -95,16 +92,6 @@ echo "core 1 verified green; screenshot: $shot"
 
 # Save under typed names: the user field has the focus when the dialog opens;
 # every typed character is one change, so OK is enabled, reached by Tab.
-wait_window() {  # caption pattern (xdotool regex), what it is
-  local found=""
-  for _ in $(seq 100); do
-    found=$({ xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || { echo "FAIL: $2 did not open" >&2; return 1; }
-  echo "$found"
-}
 # The Save button as it shows before the acknowledgement flashes "OK" on it.
 save_button_shot() {
   local x y
