@@ -21,8 +21,8 @@ constexpr const char* kTool = "kelu5.exe";
 // every 2.5 s, and read 2.5 s after the first probe that finds it.
 constexpr int kFirstWaitMs = 4500;
 constexpr int kPollWaitMs = 2500;
-// A tool that is missing or writes nothing must not hold start-up for ever:
-// polling stops once the waits reach 30 s, and start-up goes on without facts.
+// A started tool that writes nothing must not hold start-up for ever: polling
+// stops once the waits reach 30 s, and start-up goes on without facts.
 constexpr int kGiveUpMs = 30000;
 
 int firstWaitMs = kFirstWaitMs;
@@ -55,8 +55,10 @@ static_assert(std::size(kFacts) == 13);
 // The pass pumps once more between the test of the seventh fact and the eighth.
 constexpr int kPumpBeforeFact = 8;
 
-/// The file exists and opens for reading and writing (the tool has renamed
-/// it into place and let go of it). Creates nothing, keeps nothing open.
+/// The file exists and opens for reading and writing. Creates nothing, keeps
+/// nothing open. The open does not show that the tool has finished with the
+/// file (Linux lets any number of writers hold it); what does is that the
+/// tool writes under a temporary name and renames the whole file into place.
 bool Probe() {
   platform::StreamPtr stream = platform::OpenFile(kInfoPath, true, true);
   if (!stream) return false;
@@ -67,9 +69,11 @@ bool Probe() {
 /// Starts the tool when the file is not there yet and waits for it.
 void WaitForFile() {
   if (Probe()) return;
-  // Without the tool in the current folder the opener would hand "kelu5.exe"
-  // to the browser as a web address; there is nothing to start then.
-  if (platform::FileExists(kTool)) platform::OpenURL(kTool);
+  // A kelu5.exe that is missing or not executable is no program to the
+  // opener, which would hand it to the browser instead; nothing can write the
+  // file then, so start-up goes on at once without waiting for it.
+  if (!platform::IsLocalProgram(kTool)) return;
+  platform::OpenURL(kTool);
   platform::Delay(firstWaitMs);
   int waited = firstWaitMs;
   bool found = false;

@@ -6,7 +6,8 @@
 namespace vantorin {
 
 /// The whole import, once per process at start-up. When the file never comes
-/// the import gives up after a bounded wait and leaves the facts empty.
+/// the import gives up after a bounded wait, and at once when kelu5.exe could
+/// not be started, and leaves the facts empty.
 void ImportSystemInfo();
 
 /// Deletes the information file under both spellings of its path,

@@ -45,13 +45,6 @@ std::string FileURL(const std::filesystem::path& path) {
   return url;
 }
 
-// An executable regular file of the current folder, named without a folder.
-bool IsLocalProgram(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos) return false;
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.c_str(), X_OK) == 0;
-}
-
 // Starts a program and reaps it on a thread of its own, so the caller never
 // waits and no ended child stays behind as a zombie.
 void Start(const std::string& program, const std::string* argument, bool searchPath) {
@@ -69,7 +62,16 @@ void Start(const std::string& program, const std::string* argument, bool searchP
   std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
 }
 
+// An executable regular file of the current folder, named without a folder.
+bool IsExecutableHere(const std::string& native) {
+  if (native.empty() || native.find('/') != std::string::npos) return false;
+  struct stat st {};
+  return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.c_str(), X_OK) == 0;
+}
+
 }  // namespace
+
+bool IsLocalProgram(const std::string& url) { return IsExecutableHere(NativePath(url)); }
 
 void OpenURL(const std::string& url) {
   std::string argument;
@@ -78,7 +80,7 @@ void OpenURL(const std::string& url) {
   std::error_code error;
   if (StartsWith(url, "http:") || StartsWith(url, "https:") || StartsWith(url, "file:")) {
     argument = url;
-  } else if (std::string native = NativePath(url); IsLocalProgram(native)) {
+  } else if (std::string native = NativePath(url); IsExecutableHere(native)) {
     program = true;
     argument = (fs::current_path(error) / native).string();
   } else if (!native.empty() && fs::exists(native, error)) {

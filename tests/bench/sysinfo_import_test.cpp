@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/app_state.hpp"
@@ -267,11 +269,39 @@ TEST_F(SysinfoImport, GivesUpWhenTheFileNeverComes) {
   for (const auto& line : infoLines) EXPECT_EQ(line, "");
 }
 
-TEST_F(SysinfoImport, WithoutTheToolNothingIsStartedAndTheWaitStillEnds) {
-  testing::SetImportTiming(1, 2, 40);
-  ImportSystemInfo();
-  EXPECT_TRUE(started_.empty()) << "no tool: nothing may reach the browser";
-  ExpectValues({});
+TEST_F(SysinfoImport, ToolThatCannotBeStartedIsNotWaitedFor) {
+  const struct {
+    const char* what;
+    std::function<void()> put;
+  } cases[] = {
+      {"no kelu5.exe", [] {}},
+      {"kelu5.exe without its execute bit",
+       [] {
+         testing::WriteBytes("kelu5.exe", "#!/bin/sh\n");
+         fs::permissions("kelu5.exe", fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      {"kelu5.exe a folder", [] { fs::create_directory("kelu5.exe"); }},
+  };
+  // Waits long enough that a file written meanwhile would be found and read
+  // if the import were still polling.
+  testing::SetImportTiming(1, 1, 5000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("kelu5.exe");
+    c.put();
+    started_.clear();
+    infoValues.fill("");
+    infoDisplay.fill("");
+    std::thread late([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      WriteInfoFile(CrLfLines({"OS Name   :   ", "Debian"}));
+    });
+    ImportSystemInfo();
+    late.join();
+    EXPECT_TRUE(started_.empty()) << "nothing may reach the browser";
+    ExpectValues({});
+    fs::remove("data/system.kelu");
+  }
 }
 
 TEST_F(SysinfoImport, FileOfAnEarlierRunIsDeletedBeforeTheProbe) {

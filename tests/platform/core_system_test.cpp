@@ -120,6 +120,7 @@ TEST_F(OpenURLTest, RuleTable) {
   fs::create_directory("data");
   Put("kelu5.exe", "#!/bin/sh\n", true);
   Put("notes.txt", "", false);
+  Put("plain.exe", "#!/bin/sh\n", false);
   Put("data/Joe_Run__14 Dec 2026_05_47_49.css.html", "", false);
   Put("data/a#b?c%d\xe9.html", "", false);
   fs::create_directory("sub");
@@ -135,6 +136,7 @@ TEST_F(OpenURLTest, RuleTable) {
       {"http:kelu5.exe", "http:kelu5.exe"},
       {"kelu5.exe", here + "/kelu5.exe"},
       {"notes.txt", "file://" + here + "/notes.txt"},
+      {"plain.exe", "file://" + here + "/plain.exe"},
       {"data\\Joe_Run__14 Dec 2026_05_47_49.css.html",
        "file://" + here + "/data/Joe_Run__14%20Dec%202026_05_47_49.css.html"},
       {here + "/data/a#b?c%d\xe9.html", "file://" + here + "/data/a%23b%3Fc%25d%E9.html"},
@@ -148,6 +150,7 @@ TEST_F(OpenURLTest, RuleTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Open(c.text), std::vector{c.argument});
+    EXPECT_EQ(IsLocalProgram(c.text), c.argument == here + "/kelu5.exe");
   }
 }
 
