@@ -6,7 +6,7 @@
 #include "tools/system_facts.hpp"
 
 int main() {
-  if (kelu::WriteInfoFile("data", kelu::GatherFacts("/"))) return 0;
+  if (kelu::WriteInfoFile("data", kelu::GatherFacts("/", kelu::ProcessorCpuid))) return 0;
   std::fputs("kelu5.exe: cannot write data/system.kelu\n", stderr);
   return 1;
 }

@@ -1,8 +1,9 @@
 /// @brief Gathers the thirteen facts from /proc, /sys, os-release, the SMBIOS
-/// tables and pci.ids below a root folder.
+/// tables and pci.ids below a root folder, and from the processor's CPUID.
 #include "tools/system_facts.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <csetjmp>
 #include <cstdint>
@@ -17,18 +18,22 @@ extern "C" {
 #include <pci/pci.h>
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace kelu {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kDisplayClass = 0x03;           // PCI base class of display controllers
-constexpr unsigned long kResourceMem = 0x200;       // IORESOURCE_MEM in a sysfs "resource" line
-constexpr unsigned long kResourcePrefetch = 0x2000; // IORESOURCE_PREFETCH
-constexpr int kBarCount = 6;                        // lines of "resource" that are BARs
-constexpr int kSmbiosProcessor = 4;                 // SMBIOS structure types
+constexpr unsigned kDisplayClass = 0x03;  // PCI base class of display controllers
+constexpr int kSmbiosProcessor = 4;        // SMBIOS structure types
 constexpr int kSmbiosMemoryDevice = 17;
 constexpr int kSmbiosEnd = 127;
+constexpr std::uint32_t kCpuidVendor = 0;            // vendor text in EBX, EDX, ECX
+constexpr std::uint32_t kCpuidFrequency = 0x16;      // Intel: EBX[15:0] the highest clock in MHz
+constexpr std::uint32_t kCpuidL2Cache = 0x80000006;  // Intel and AMD: ECX[31:16] the L2 size in KB
 
 std::optional<std::string> ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -140,22 +145,12 @@ std::optional<std::string> PciName(const fs::path& root, unsigned vendor, unsign
   return result;
 }
 
-/// amdgpu's VRAM size, else the largest prefetchable memory BAR (the
-/// aperture through which the processor sees the graphics memory).
+/// The board's memory as its driver states it (amdgpu). The PCI regions are
+/// no measure of it: most boards show a fixed 256 MB window, others a window
+/// over all of it, so there is no guess from them.
 std::optional<std::string> GraphicsMemory(const fs::path& dir) {
   if (const auto vram = ReadNumber(dir / "mem_info_vram_total"); vram && *vram > 0) return Megabytes(*vram);
-  const auto text = ReadText(dir / "resource");
-  if (!text) return std::nullopt;
-  std::istringstream lines(*text);
-  std::uint64_t largest = 0;
-  std::string start, end, flags;
-  for (int bar = 0; bar < kBarCount && lines >> start >> end >> flags; ++bar) {
-    const auto s = ParseNumber(start, 16), e = ParseNumber(end, 16), f = ParseNumber(flags, 16);
-    if (!s || !e || !f || *e <= *s) continue;
-    if ((*f & kResourceMem) && (*f & kResourcePrefetch)) largest = std::max(largest, *e - *s + 1);
-  }
-  if (largest == 0) return std::nullopt;
-  return Megabytes(largest);
+  return std::nullopt;
 }
 
 /// The highest shader-clock level of amdgpu ("1: 2100Mhz *"), else i915's
@@ -270,13 +265,50 @@ std::vector<fs::path> CpuFolders(const fs::path& root) {
   return cpus;
 }
 
-/// cpufreq's highest maximum over all processors (kHz), else "cpu MHz".
-std::optional<std::string> MaxClock(const fs::path& root, const std::optional<std::string>& cpuinfo) {
+/// "GenuineIntel", "AuthenticAMD" and so on; empty without CPUID.
+std::string CpuVendor(const Cpuid& cpuid) {
+  const auto leaf = cpuid(kCpuidVendor);
+  if (!leaf) return {};
+  std::string vendor;
+  for (std::uint32_t word : {leaf->ebx, leaf->edx, leaf->ecx})
+    for (int k = 0; k < 4; ++k) vendor += static_cast<char>(word >> (8 * k));
+  return vendor;
+}
+
+/// The clock that a model name carries ("... CPU @ 2.40GHz"), in MHz.
+std::optional<std::uint64_t> NameClock(const std::string& name) {
+  for (const auto& [unit, factor] : {std::pair{"GHz", 1000.0}, std::pair{"MHz", 1.0}}) {
+    const auto at = name.find(unit);
+    if (at == std::string::npos) continue;
+    std::size_t end = at;
+    if (end > 0 && name[end - 1] == ' ') --end;
+    std::size_t begin = end;
+    while (begin > 0 && (std::isdigit(static_cast<unsigned char>(name[begin - 1])) || name[begin - 1] == '.')) --begin;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(name.data() + begin, name.data() + end, value);
+    if (error == std::errc() && stop == name.data() + end && value > 0)
+      return static_cast<std::uint64_t>(value * factor + 0.5);
+  }
+  return std::nullopt;
+}
+
+/// The highest clock that the kernel or the processor states: cpufreq's
+/// maximum over all processors, else Intel's CPUID frequency leaf, else the
+/// figure in the model name; the current clock ("cpu MHz") only when none
+/// of them is there.
+std::optional<std::string> MaxClock(const fs::path& root, const std::optional<std::string>& cpuinfo,
+                                    const Cpuid& cpuid) {
   std::uint64_t khz = 0;
   for (const auto& cpu : CpuFolders(root))
     if (const auto max = ReadNumber(cpu / "cpufreq/cpuinfo_max_freq")) khz = std::max(khz, *max);
   if (khz > 0) return Megahertz((khz + 500) / 1000);
+  // Other vendors give the leaf no such meaning where they have it at all.
+  if (CpuVendor(cpuid) == "GenuineIntel")
+    if (const auto leaf = cpuid(kCpuidFrequency); leaf && (leaf->ebx & 0xffff) > 0)
+      return Megahertz(leaf->ebx & 0xffff);
   if (!cpuinfo) return std::nullopt;
+  if (const auto name = ProcField(*cpuinfo, "model name"))
+    if (const auto mhz = NameClock(*name)) return Megahertz(*mhz);
   const auto mhz = ProcField(*cpuinfo, "cpu MHz");  // "2600.000"
   if (!mhz) return std::nullopt;
   double value = 0;
@@ -298,8 +330,10 @@ std::optional<std::string> PhysicalCores(const fs::path& root) {
   return std::to_string(cores.size());
 }
 
-/// The level-2 data or unified cache of the first processor ("2048K").
-std::optional<std::string> CacheL2(const fs::path& root) {
+/// The level-2 data or unified cache of the first processor ("2048K"), else
+/// the size the processor reports. cpuinfo's "cache size" is no L2 size: on
+/// many Intel processors it is the last-level cache.
+std::optional<std::string> CacheL2(const fs::path& root, const Cpuid& cpuid) {
   for (const auto& index : SortedEntries(root / "sys/devices/system/cpu/cpu0/cache")) {
     if (ReadValue(index / "level") != "2" || ReadValue(index / "type") == "Instruction") continue;
     const auto size = ReadValue(index / "size");
@@ -312,12 +346,26 @@ std::optional<std::string> CacheL2(const fs::path& root) {
     if (unit == "M") return number + " MB";
     return *size;
   }
+  // Intel and AMD (and Hygon, Zhaoxin) alike give the L2 size in KB here.
+  if (const auto leaf = cpuid(kCpuidL2Cache); leaf && (leaf->ecx >> 16) > 0)
+    return std::to_string(leaf->ecx >> 16) + " KB";
   return std::nullopt;
 }
 
 }  // namespace
 
-std::vector<Fact> GatherFacts(const fs::path& root) {
+std::optional<CpuidLeaf> ProcessorCpuid(std::uint32_t leaf) {
+#if defined(__x86_64__) || defined(__i386__)
+  // __get_cpuid_count checks the leaf against the highest one of its range.
+  CpuidLeaf r;
+  if (__get_cpuid_count(leaf, 0, &r.eax, &r.ebx, &r.ecx, &r.edx)) return r;
+#else
+  (void)leaf;
+#endif
+  return std::nullopt;
+}
+
+std::vector<Fact> GatherFacts(const fs::path& root, const Cpuid& cpuid) {
   std::optional<std::string> board, boardMemory, boardClock;
   if (const auto display = FirstDisplayDevice(root)) {
     board = PciName(root, display->vendor, display->device);
@@ -338,10 +386,10 @@ std::vector<Fact> GatherFacts(const fs::path& root) {
       {"MoBo Manufacturer", ReadValue(dmi / "board_vendor")},
       {"MoBo Model", ReadValue(dmi / "board_name")},
       {"Name Processors", cpuinfo ? ProcField(*cpuinfo, "model name") : std::nullopt},
-      {"Max Clock Speed (+/- 5% MHz)", MaxClock(root, cpuinfo)},
+      {"Max Clock Speed (+/- 5% MHz)", MaxClock(root, cpuinfo, cpuid)},
       {"Number Of Cores", PhysicalCores(root)},
       {"ExtClock", smbios.externalClock},
-      {"Cache L2 Processors", CacheL2(root)},
+      {"Cache L2 Processors", CacheL2(root, cpuid)},
   };
   std::vector<Fact> facts;
   for (const auto& [name, value] : found) facts.push_back({name, value.value_or(kUnknown)});

@@ -70,10 +70,14 @@ TEST_F(InfoFolder, ToolWritesThirteenPairsForThisMachine) {
   for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(text.substr(at, end - at));
   ASSERT_EQ(lines.size(), 26u) << text;
-  const auto facts = GatherFacts("/");
+  const auto facts = GatherFacts("/", ProcessorCpuid);
   for (std::size_t k = 0; k < facts.size(); ++k) {
     EXPECT_EQ(lines[2 * k], facts[k].name + "   :   ");
     EXPECT_FALSE(lines[2 * k + 1].empty());
+  }
+  // The program asks this processor where /sys is silent.
+  if (const auto leaf = ProcessorCpuid(0x80000006); leaf && leaf->ecx >> 16) {
+    EXPECT_NE(lines[25], kUnknown);
   }
   EXPECT_FALSE(fs::exists(folder_ / "data/system.kelu.tmp"));
 }

@@ -1,5 +1,6 @@
-/// @brief The facts gathered from a fake root folder: a full machine, each
-/// source's fallback, and a root with nothing in it.
+/// @brief The facts gathered from a fake root folder and a fake processor: a
+/// full machine, each source's fallback, a root with nothing in it, and the
+/// level-2 cache of the processor the tests run on.
 #include "tools/system_facts.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,10 @@
 #include <map>
 #include <memory>
 #include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 #include "tests/support/files.hpp"
 
@@ -46,6 +51,43 @@ const std::string kDmi = Structure(4, 0x30, {{0x12, 100}}, std::string("AM4\0AMD
                          Structure(17, 0x28, {{0x15, 0}}) + Structure(17, 0x28, {{0x15, 3200}}) +
                          Structure(17, 0x28, {{0x15, 3600}}) + Structure(127, 4, {});
 
+/// CPUID leaves by number; a leaf not in the table is one the processor lacks.
+using Leaves = std::map<std::uint32_t, CpuidLeaf>;
+
+Cpuid Fake(Leaves leaves) {
+  return [leaves = std::move(leaves)](std::uint32_t leaf) -> std::optional<CpuidLeaf> {
+    const auto it = leaves.find(leaf);
+    if (it == leaves.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+/// Leaf 0: the highest basic leaf and the vendor text in EBX, EDX, ECX.
+CpuidLeaf VendorLeaf(std::uint32_t highest, const char (&vendor)[13]) {
+  const auto word = [&](int at) {
+    std::uint32_t w = 0;
+    for (int k = 3; k >= 0; --k) w = w << 8 | static_cast<unsigned char>(vendor[at + k]);
+    return w;
+  };
+  return {highest, word(0), word(8), word(4)};
+}
+
+/// A processor with the frequency leaf (EBX in MHz) and the L2 leaf (ECX[31:16] in KB).
+Leaves Intel(std::uint32_t mhz, std::uint32_t l2Kb) {
+  return {{0, VendorLeaf(0x16, "GenuineIntel")}, {0x16, {mhz / 2, mhz, 100, 0}}, {0x80000006, {0, 0, l2Kb << 16 | 0x6040, 0}}};
+}
+/// An AMD processor has no frequency leaf; one that claims it is not believed.
+Leaves Amd(std::uint32_t l2Kb, bool claimsFrequencyLeaf = false) {
+  Leaves leaves = {{0, VendorLeaf(claimsFrequencyLeaf ? 0x16 : 0x10, "AuthenticAMD")},
+                   {0x80000006, {0, 0, l2Kb << 16 | 0x6140, 0}}};
+  if (claimsFrequencyLeaf) leaves[0x16] = {4000, 4700, 100, 0};
+  return leaves;
+}
+
+const char kIntelCpuinfo[] =
+    "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i7-8550U CPU @ 1.80GHz\n"
+    "cpu MHz\t\t: 3999.993\ncache size\t: 8192 KB\n";
+
 void Write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   vantorin::testing::WriteBytes(path, text);
@@ -61,9 +103,9 @@ class SystemFacts : public ::testing::Test {
   }
   void TearDown() override { temp_.reset(); }
 
-  std::map<std::string, std::string> Gathered() const {
+  std::map<std::string, std::string> Gathered(const Leaves& leaves) const {
     std::map<std::string, std::string> facts;
-    for (const Fact& fact : GatherFacts(root_)) facts[fact.name] = fact.value;
+    for (const Fact& fact : GatherFacts(root_, Fake(leaves))) facts[fact.name] = fact.value;
     return facts;
   }
 
@@ -87,8 +129,9 @@ TEST_F(SystemFacts, FullRootGivesTheThirteenPairsInOrder) {
       {"ExtClock", "100 MHz"},
       {"Cache L2 Processors", "512 KB"},
   };
+  // The processor's own figures differ: what /sys states comes first.
   Pairs got;
-  for (const Fact& fact : GatherFacts(root_)) got.emplace_back(fact.name, fact.value);
+  for (const Fact& fact : GatherFacts(root_, Fake(Intel(9999, 9999)))) got.emplace_back(fact.name, fact.value);
   EXPECT_EQ(got, expected);
 }
 
@@ -96,19 +139,19 @@ struct Fallback {
   const char* what;
   std::function<void(const fs::path& root)> change;
   Pairs expected;
+  Leaves cpuid = Amd(4096);
 };
 
 TEST_F(SystemFacts, EachSourceFallsBackOrSaysUnknown) {
   const fs::path gpu = "sys/bus/pci/devices/0000:0a:00.0";
   const fs::path cpus = "sys/devices/system/cpu";
+  const auto noCpufreq = [&](const fs::path& r) {
+    for (int c = 0; c < 4; ++c) fs::remove_all(r / cpus / ("cpu" + std::to_string(c)) / "cpufreq");
+  };
+  const auto noL2 = [&](const fs::path& r) { fs::remove_all(r / cpus / "cpu0/cache/index2"); };
   const Fallback cases[] = {
-      {"no VRAM size: the largest prefetchable BAR",
+      {"no VRAM size: the PCI regions are no measure of it",
        [&](const fs::path& r) { fs::remove(r / gpu / "mem_info_vram_total"); },
-       {{"Total Memory", "16384 MB"}}},
-      {"no VRAM size and no BARs", [&](const fs::path& r) {
-         fs::remove(r / gpu / "mem_info_vram_total");
-         fs::remove(r / gpu / "resource");
-       },
        {{"Total Memory", "Unknown"}}},
       {"no clock levels: the i915 maximum", [&](const fs::path& r) {
          fs::remove(r / gpu / "pp_dpm_sclk");
@@ -148,11 +191,24 @@ TEST_F(SystemFacts, EachSourceFallsBackOrSaysUnknown) {
          Write(r / "sys/firmware/dmi/tables/DMI", kDmi.substr(0, kDmi.find(std::string("\x11\x28", 2)) + 10));
        },
        {{"Memory Speed", "Unknown"}, {"ExtClock", "100 MHz"}}},
-      {"no cpufreq: cpu MHz of cpuinfo",
+      {"no cpufreq, AMD: the current clock of cpuinfo", noCpufreq, {{"Max Clock Speed (+/- 5% MHz)", "3700 MHz"}}},
+      {"no cpufreq, AMD claiming the frequency leaf: not believed", noCpufreq,
+       {{"Max Clock Speed (+/- 5% MHz)", "3700 MHz"}}, Amd(4096, true)},
+      {"no cpufreq, Intel: the frequency leaf", noCpufreq, {{"Max Clock Speed (+/- 5% MHz)", "4700 MHz"}},
+       Intel(4700, 256)},
+      {"no cpufreq, Intel with the frequency leaf zero: the model name's clock; no L2 in /sys",
        [&](const fs::path& r) {
-         for (int c = 0; c < 4; ++c) fs::remove_all(r / cpus / ("cpu" + std::to_string(c)) / "cpufreq");
+         noCpufreq(r);
+         noL2(r);
+         Write(r / "proc/cpuinfo", kIntelCpuinfo);
        },
-       {{"Max Clock Speed (+/- 5% MHz)", "3700 MHz"}}},
+       {{"Max Clock Speed (+/- 5% MHz)", "1800 MHz"}, {"Cache L2 Processors", "256 KB"}}, Intel(0, 256)},
+      {"no cpufreq, no CPUID: the model name's clock in MHz",
+       [&](const fs::path& r) {
+         noCpufreq(r);
+         Write(r / "proc/cpuinfo", "model name\t: Intel(R) Pentium(R) III CPU family      1133MHz\ncpu MHz\t: 800.0\n");
+       },
+       {{"Max Clock Speed (+/- 5% MHz)", "1133 MHz"}}, {}},
       {"no topology", [&](const fs::path& r) {
          for (int c = 0; c < 4; ++c) fs::remove_all(r / cpus / ("cpu" + std::to_string(c)) / "topology");
        },
@@ -162,8 +218,14 @@ TEST_F(SystemFacts, EachSourceFallsBackOrSaysUnknown) {
          Write(r / cpus / "cpu3/topology/physical_package_id", "1\n");
        },
        {{"Number Of Cores", "4"}}},
-      {"no level-2 cache", [&](const fs::path& r) { fs::remove_all(r / cpus / "cpu0/cache/index2"); },
-       {{"Cache L2 Processors", "Unknown"}}},
+      {"no level-2 cache in /sys: the processor's", noL2, {{"Cache L2 Processors", "4096 KB"}}},
+      {"no level-2 cache in /sys, L2 leaf zero", noL2, {{"Cache L2 Processors", "Unknown"}}, Amd(0)},
+      {"no level-2 cache in /sys and no CPUID: cpuinfo's cache size is no L2 size",
+       [&](const fs::path& r) {
+         noL2(r);
+         Write(r / "proc/cpuinfo", kIntelCpuinfo);
+       },
+       {{"Cache L2 Processors", "Unknown"}}, {}},
       {"cache size in MB", [&](const fs::path& r) { Write(r / cpus / "cpu0/cache/index2/size", "2M\n"); },
        {{"Cache L2 Processors", "2 MB"}}},
       {"empty board files", [&](const fs::path& r) {
@@ -173,7 +235,7 @@ TEST_F(SystemFacts, EachSourceFallsBackOrSaysUnknown) {
        {{"MoBo Manufacturer", "Unknown"}, {"MoBo Model", "Unknown"}}},
       {"no cpuinfo and no cpufreq", [&](const fs::path& r) {
          fs::remove(r / "proc/cpuinfo");
-         for (int c = 0; c < 4; ++c) fs::remove_all(r / cpus / ("cpu" + std::to_string(c)) / "cpufreq");
+         noCpufreq(r);
        },
        {{"Name Processors", "Unknown"}, {"Max Clock Speed (+/- 5% MHz)", "Unknown"}}},
       {"no meminfo", [&](const fs::path& r) { fs::remove(r / "proc/meminfo"); },
@@ -184,19 +246,31 @@ TEST_F(SystemFacts, EachSourceFallsBackOrSaysUnknown) {
     TearDown();
     SetUp();
     c.change(root_);
-    const auto facts = Gathered();
+    const auto facts = Gathered(c.cpuid);
     for (const auto& [name, value] : c.expected) EXPECT_EQ(facts.at(name), value) << name;
   }
 }
 
 TEST(SystemFactsEmpty, EmptyRootGivesThirteenUnknownFacts) {
   const vantorin::testing::TempFolder root;
-  const auto facts = GatherFacts(root.path());
+  const auto facts = GatherFacts(root.path(), Fake({}));
   ASSERT_EQ(facts.size(), std::size(kNames));
   for (std::size_t k = 0; k < facts.size(); ++k) {
     EXPECT_EQ(facts[k].name, kNames[k]);
     EXPECT_EQ(facts[k].value, "Unknown") << kNames[k];
   }
+}
+
+TEST(SystemFactsEmpty, LevelTwoCacheIsWhatThisProcessorReports) {
+  std::string expected = kUnknown;
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(0x80000006, &eax, &ebx, &ecx, &edx) && ecx >> 16) expected = std::to_string(ecx >> 16) + " KB";
+#endif
+  const vantorin::testing::TempFolder root;
+  const auto facts = GatherFacts(root.path(), ProcessorCpuid);
+  EXPECT_EQ(facts.back().name, "Cache L2 Processors");
+  EXPECT_EQ(facts.back().value, expected);
 }
 
 }  // namespace
