@@ -11,10 +11,13 @@ namespace platform {
 namespace {
 
 /// Debian's fonts-wine package: free faces metric-compatible with the ones
-/// the layouts were measured in.
+/// the layouts were measured in. Its Tahoma Bold (tahomabd.ttf) is left out
+/// on purpose: both its outlines and its bitmap strikes have the regular
+/// face's thin strokes, so text in it does not look bold. Without it a bold
+/// Tahoma request falls to the regular face, which Qt emboldens, at the
+/// regular face's advances.
 constexpr const char* kFontFiles[] = {
     "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
     "/usr/share/wine/fonts/ms_sans_serif.ttf",
 };
 

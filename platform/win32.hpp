@@ -1,11 +1,13 @@
 /// @brief The few Win32 calls of the splash fade and the balloon tips, over
 /// the GUI layer: a layered window becomes window opacity, a balloon tip a
-/// Qt tooltip. Handles are QueryGadget(gadget, QUERY_HWND).
+/// balloon-shaped popup. Handles are QueryGadget(gadget, QUERY_HWND).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace platform::win32 {
 
@@ -66,7 +68,10 @@ struct LayeredCall {
   std::uint8_t alpha;
   std::uint32_t flags;
 };
-/// Every SetLayeredWindowAttributes call since the last Clear, in order.
+/// Keeps every SetLayeredWindowAttributes call from now on (true) or none
+/// (false, the default: the splash fades alone make 588,251 calls).
+void RecordLayeredCalls(bool on);
+/// The calls kept since the last Clear, in order.
 const std::vector<LayeredCall>& LayeredCalls();
 void ClearLayeredCalls();
 /// The opacity the window shows; where the window system has none
@@ -75,6 +80,9 @@ double WindowOpacity(HWND window);
 /// The title and text of the balloon tip on a control, empty when none.
 std::string TipTitle(HWND control);
 std::string TipText(HWND control);
+/// The popup that shows the control's balloon tip (hidden until the mouse
+/// rests on the control), null when none.
+QWidget* TipBalloon(HWND control);
 }  // namespace testing
 
 }  // namespace platform::win32

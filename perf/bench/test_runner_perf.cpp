@@ -7,11 +7,8 @@
 /// window system).
 #include <benchmark/benchmark.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,10 +17,9 @@
 #include "bench/format_time.hpp"
 #include "bench/main_window.hpp"
 #include "bench/startup.hpp"
-#include "bench/sysinfo_import.hpp"
 #include "kernel/sieve_instances.hpp"
 #include "platform/events.hpp"
-#include "platform/system.hpp"
+#include "program_setting.hpp"
 
 namespace {
 
@@ -31,13 +27,7 @@ using namespace vantorin;
 
 void StartProgramOnce() {
   static const bool started = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vantorin-perf-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "data");
-    std::filesystem::current_path(folder);
-    vantorin::testing::SetImportTiming(0, 0, 0);
-    platform::testing::SetOpenURLRecorder([](const std::string&) {});
+    perf::PrepareProgramSetting();
     StartUp();
     return true;
   }();
@@ -113,14 +103,12 @@ void BM_ProgramTest(benchmark::State& state) {
   }
 }
 
-/// Both splash fades, as start-up runs them (the layered-call record grows
-/// as in the program).
+/// Both splash fades, as start-up runs them.
 void BM_Fades(benchmark::State& state) {
   StartProgramOnce();
   for (auto _ : state) {
     FadeWindow(0.0f, 0.0002f, 63.0f);
     FadeWindow(64.0f, 0.0007f, 255.0f);
-    platform::win32::testing::ClearLayeredCalls();
   }
 }
 

@@ -58,11 +58,9 @@ void BM_FadeStep(benchmark::State& state) {
     Pump();
     accumulator += 0.0007f;
     if (accumulator > 255.0f) accumulator = 64.0f;
-    if (win32::testing::LayeredCalls().size() > 1'000'000) win32::testing::ClearLayeredCalls();
   }
   SetLayeredWindowAttributes(hwnd, 255, 255, LWA_COLORKEY | LWA_ALPHA);
   SetWindowLongA(hwnd, GWL_EXSTYLE, 0);
-  win32::testing::ClearLayeredCalls();
 }
 BENCHMARK(BM_FadeStep)->Repetitions(5)->ReportAggregatesOnly(true);
 

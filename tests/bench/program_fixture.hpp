@@ -54,8 +54,9 @@ inline const StartUpRecord& StartProgramOnce() {
     // No outside tool: give up on the information file at once.
     SetImportTiming(0, 0, 0);
     platform::testing::SetOpenURLRecorder([](const std::string& url) { OpenedUrls().push_back(url); });
-    platform::win32::testing::ClearLayeredCalls();
+    platform::win32::testing::RecordLayeredCalls(true);
     StartUp();
+    platform::win32::testing::RecordLayeredCalls(false);
     StartUpRecord made{platform::win32::testing::LayeredCalls()};
     platform::win32::testing::ClearLayeredCalls();
     return made;

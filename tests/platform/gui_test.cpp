@@ -1,6 +1,6 @@
 /// @brief The GUI layer driven through real Qt widgets: user actions reach the
 /// queue as events, program changes do not; pictures, colours, panels,
-/// freeing, the requester and the Win32 stand-ins.
+/// freeing and the requester.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -25,7 +25,6 @@
 #include "platform/gui.hpp"
 #include "platform/gui_internal.hpp"
 #include "platform/testing.hpp"
-#include "platform/win32.hpp"
 
 namespace platform {
 namespace {
@@ -418,61 +417,6 @@ TEST_F(GuiTest, RequesterDialogOffersTheFiltersAndKeepsTheCurrentFolder) {
   EXPECT_EQ(path, QDir(dir.path()).absoluteFilePath(QStringLiteral("data/new.css")).toStdString());
   EXPECT_EQ(QDir::currentPath(), dir.path());
   QDir::setCurrent(previous);
-}
-
-TEST_F(GuiTest, LayeredWindowCallsAreRecordedAndBecomeOpacity) {
-  using namespace win32;
-  namespace calls = win32::testing;
-  const HWND hwnd = QueryGadget(window_, QUERY_HWND);
-  calls::ClearLayeredCalls();
-  EXPECT_EQ(SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED), 0);
-  EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE), WS_EX_LAYERED);
-  for (std::uint8_t alpha : {0, 0, 51, 51, 255}) EXPECT_TRUE(SetLayeredWindowAttributes(hwnd, 255, alpha, 3));
-  EXPECT_DOUBLE_EQ(calls::WindowOpacity(hwnd), 1.0);
-  SetLayeredWindowAttributes(hwnd, 255, 51, 3);
-  EXPECT_NEAR(calls::WindowOpacity(hwnd), 0.2, 0.01);
-  ASSERT_EQ(calls::LayeredCalls().size(), 6u);
-  EXPECT_EQ(calls::LayeredCalls()[2].alpha, 51);
-  EXPECT_EQ(calls::LayeredCalls()[2].key, 255u);
-  EXPECT_EQ(calls::LayeredCalls()[2].flags, 3u);
-  EXPECT_EQ(calls::LayeredCalls()[2].hwnd, hwnd);
-
-  SetWindowLongA(hwnd, GWL_EXSTYLE, 0);
-  EXPECT_DOUBLE_EQ(calls::WindowOpacity(hwnd), 1.0);
-  EXPECT_FALSE(SetLayeredWindowAttributes(hwnd, 255, 10, 3));  // not layered: no effect
-  EXPECT_DOUBLE_EQ(calls::WindowOpacity(hwnd), 1.0);
-  EXPECT_EQ(calls::LayeredCalls().size(), 7u);
-  calls::ClearLayeredCalls();
-  EXPECT_TRUE(calls::LayeredCalls().empty());
-}
-
-TEST_F(GuiTest, BalloonTipShowsBoldTitleWithWarningIconAndText) {
-  using namespace win32;
-  Gadget* button = CreateButton("664.736.220)", 0, 0, 134, 23, window_);
-  const HWND control = QueryGadget(button, QUERY_HWND);
-  const HWND tip = CreateWindowExA(0, "tooltips_class32", nullptr, WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                   0, 0, 0, 0, control, 0, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(tip, 0u);
-  TOOLINFOA info;
-  info.cbSize = 44;
-  info.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
-  info.hwnd = tip;
-  info.uId = control;
-  EXPECT_TRUE(GetClientRect(control, &info.rect));
-  EXPECT_EQ(info.rect.right, 134);
-  EXPECT_EQ(info.rect.bottom, 23);
-  info.hinst = GetModuleHandleA(nullptr);
-  info.lpszText = "55.394.685 X 12 Cores <&>";
-  SendMessageA(tip, TTM_SETTITLEA, TTI_WARNING, reinterpret_cast<std::intptr_t>("Prime Numbers 664.736.220"));
-  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<std::intptr_t>(&info));
-  EXPECT_EQ(win32::testing::TipTitle(control), "Prime Numbers 664.736.220");
-  EXPECT_EQ(win32::testing::TipText(control), "55.394.685 X 12 Cores <&>");
-  const QString html = platform::testing::GadgetWidget(button)->toolTip();
-  EXPECT_TRUE(html.contains(QStringLiteral("<b>Prime Numbers 664.736.220</b>")));
-  EXPECT_TRUE(html.contains(QStringLiteral("55.394.685 X 12 Cores &lt;&amp;&gt;")));
-  EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"data:image/png;base64,")));
-  EXPECT_TRUE(platform::testing::GadgetWidget(button)->testAttribute(Qt::WA_AlwaysShowToolTips));
-  EXPECT_EQ(CreateWindowExA(0, "button", nullptr, 0, 0, 0, 0, 0, control, 0, 0, nullptr), 0u);
 }
 
 }  // namespace
