@@ -78,11 +78,12 @@ void OpenURL(const std::string& url) {
   std::error_code error;
   if (StartsWith(url, "http:") || StartsWith(url, "https:") || StartsWith(url, "file:")) {
     argument = url;
-  } else if (std::string native = NativePath(url); IsLocalProgram(native)) {
+  } else if (IsLocalProgram(url)) {
     program = true;
-    argument = (fs::current_path(error) / native).string();
-  } else if (!native.empty() && fs::exists(native, error)) {
-    argument = FileURL(fs::absolute(native, error).lexically_normal());
+    argument = (fs::current_path(error) / url).string();
+  } else if (!url.empty() && fs::exists(url, error)) {
+    // The path as it stands: "\" is part of a Linux file name.
+    argument = FileURL(fs::absolute(url, error).lexically_normal());
   } else {
     argument = "http:" + url;
   }
