@@ -26,7 +26,11 @@ std::string AsLine(std::string text) {
   return text;
 }
 
-bool IsControl(char c) { return platform::Code(c) < 32 || platform::Code(c) == 127; }
+// C0, DEL and C1: codes no file name should hold, though Linux would take them.
+bool IsControl(char c) {
+  const int code = platform::Code(c);
+  return code < 32 || (code >= 127 && code < 160);
+}
 
 // Part of a text that may be shorter than asked for.
 std::string Mid(const std::string& text, std::size_t pos, std::size_t count) {
@@ -38,11 +42,23 @@ int LastError() { return errno != 0 ? errno : EIO; }
 
 std::string Reason(int error) { return std::strerror(error); }
 
+std::function<bool(const std::string&)>& FileRemover() {
+  static std::function<bool(const std::string&)> remove;
+  return remove;
+}
+
 bool RemoveFile(const std::string& path) {
+  const auto& remove = FileRemover();
   for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
-    if (platform::DeleteFile(path)) return true;
+    errno = 0;
+    if (remove ? remove(path) : platform::DeleteFile(path)) return true;
   }
   return false;
+}
+
+// user + "_" + test + "_" + stamp as 8-bit text: the name the messages show.
+std::string ProfileName(const std::string& userName, const std::string& testName, const std::string& stamp) {
+  return FileNamePart(userName) + "_" + FileNamePart(testName) + "_" + stamp;
 }
 
 }  // namespace
@@ -84,7 +100,7 @@ std::string FileNamePart(const std::string& name) {
 
 std::string ProfileBase(const std::string& folder, const std::string& userName, const std::string& testName,
                         const std::string& stamp) {
-  return folder + "\\" + FileNamePart(userName) + "_" + FileNamePart(testName) + "_" + stamp;
+  return folder + "/" + platform::Utf8FromLatin1(ProfileName(userName, testName, stamp));
 }
 
 int WritePlainFile(const std::string& path, const std::vector<std::string>& lines) {
@@ -133,7 +149,8 @@ int EncipherFile(const std::string& plainPath, const std::string& profilePath, c
 
 SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, const std::string& date,
                         const std::string& time) {
-  const std::string base = ProfileBase(folder, values.userName, values.testName, ProfileStamp(date, time));
+  const std::string stamp = ProfileStamp(date, time);
+  const std::string base = ProfileBase(folder, values.userName, values.testName, stamp);
   const std::string plainPath = base + ".tmp";
   const std::string profilePath = base + ".css";
   const std::string where = "the folder \"" + folder + "\"";
@@ -151,18 +168,19 @@ SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, 
   }
   result.profilePath = profilePath;
   if (!RemoveFile(plainPath)) {
-    result.error = "The profile is saved, but its temporary file cannot be removed from " + where + ": " +
-                   Reason(LastError());
+    const std::string shown = folder + "/" + ProfileName(values.userName, values.testName, stamp) + ".tmp";
+    result.error = "The profile is saved, but its plain copy \"" + shown + "\" cannot be removed: " +
+                   Reason(LastError()) + ". It holds the profile unenciphered.";
     return result;
   }
   result.ok = true;
   return result;
 }
 
-ProfileLines ReadProfile(const std::string& path, const cifratura& cipher) {
-  ProfileLines lines;
+std::optional<ProfileLines> TryReadProfile(const std::string& path, const cifratura& cipher) {
   platform::StreamPtr file = platform::ReadFile(path);
-  if (!file) return lines;
+  if (!file) return std::nullopt;
+  ProfileLines lines;
   for (std::string& slot : lines) {
     if (platform::Eof(*file)) break;
     slot = cipher.cifraoff(platform::ReadLine(*file));
@@ -171,6 +189,14 @@ ProfileLines ReadProfile(const std::string& path, const cifratura& cipher) {
   return lines;
 }
 
+ProfileLines ReadProfile(const std::string& path, const cifratura& cipher) {
+  return TryReadProfile(path, cipher).value_or(ProfileLines{});
+}
+
 bool ProfilePasses(const ProfileLines& lines) { return CheckValue(lines[kTimeSlot]) == lines[kCheckSlot]; }
+
+namespace testing {
+void SetFileRemover(std::function<bool(const std::string&)> remove) { FileRemover() = std::move(remove); }
+}  // namespace testing
 
 }  // namespace vantorin

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,12 +51,14 @@ std::vector<std::string> PlainProfileLines(const ProfileValues& values);
 std::string ProfileStamp(const std::string& date, const std::string& time);
 
 /// A name as it may stand in a file name: folder separators ("/" and "\")
-/// and control codes become "_", and a name "." or ".." becomes "_" or "__",
-/// so that the file always lands in its folder.
+/// and control codes (also 128-159) become "_", and a name "." or ".."
+/// becomes "_" or "__", so that the file always lands in its folder. The
+/// result is still 8-bit text; ProfileBase writes it in UTF-8.
 std::string FileNamePart(const std::string& name);
 
-/// folder + "\" + user + "_" + test + "_" + stamp, the names in their file
-/// name form; the profile is this + ".css", its temporary plain file + ".tmp".
+/// folder + "/" + user + "_" + test + "_" + stamp: the names in their file
+/// name form and in UTF-8, as file names are; the folder is a path as it
+/// stands. The profile is this + ".css", its temporary plain file + ".tmp".
 std::string ProfileBase(const std::string& folder, const std::string& userName, const std::string& testName,
                         const std::string& stamp);
 
@@ -69,23 +73,34 @@ int WritePlainFile(const std::string& path, const std::vector<std::string>& line
 int EncipherFile(const std::string& plainPath, const std::string& profilePath, const cifratura& cipher);
 
 struct SaveResult {
-  bool ok = false;
-  std::string profilePath;  ///< the ".css" file, when it was written
-  std::string error;        ///< why it failed, naming the folder
+  bool ok = false;          ///< saved, and nothing else left behind
+  std::string profilePath;  ///< the ".css" file, whenever it was written
+  std::string error;        ///< what went wrong, naming the folder or file
 };
 
-/// Saves a profile in `folder`: the plain temporary file, the enciphered
-/// profile, then the temporary file removed. On failure nothing of this save
-/// is left behind and the result says why.
+/// Saves a profile in `folder` (a path as it stands): the plain temporary
+/// file, the enciphered profile, then the temporary file removed. When the
+/// profile cannot be written nothing of this save is left behind and
+/// profilePath is empty. When only the plain copy cannot be removed, the
+/// profile is saved (profilePath set) and the error names the plain copy.
 SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, const std::string& date,
                         const std::string& time);
 
 /// Reads and deciphers a profile into its slots, stopping after the last
-/// slot. A file that cannot be opened gives all slots empty.
+/// slot; nothing when the file cannot be opened for reading.
+std::optional<ProfileLines> TryReadProfile(const std::string& path, const cifratura& cipher);
+/// As TryReadProfile, a file that cannot be opened giving all slots empty.
 ProfileLines ReadProfile(const std::string& path, const cifratura& cipher);
 
 /// The readers' check: the decimal sum of the codes of line 14 equals
 /// line 18 exactly. A profile of fewer than 18 lines fails (line 18 empty).
 bool ProfilePasses(const ProfileLines& lines);
+
+namespace testing {
+/// While set, the save removes its files with this instead of
+/// platform::DeleteFile (same contract: true when gone, else errno set);
+/// null restores it. Lets a test keep a file that root could always remove.
+void SetFileRemover(std::function<bool(const std::string&)> remove);
+}  // namespace testing
 
 }  // namespace vantorin

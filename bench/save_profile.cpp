@@ -1,4 +1,5 @@
-/// @brief The Save action and its "Profile Not Saved" box.
+/// @brief The Save action and its two boxes: "Profile Not Saved" and, when
+/// only the plain copy stayed behind, "Profile Saved".
 #include "bench/save_profile.hpp"
 
 #include <string>
@@ -32,19 +33,19 @@ ProfileValues CurrentValues() {
   return values;
 }
 
-/// Says why the profile was not saved; modal until OK or any window's close
-/// box, like the help window, so that the user is never trapped in it.
-void ShowSaveFailure(const std::string& reason) {
-  Gadget* window =
-      CreateWindow("Profile Not Saved", 613, 153, 460, 190, nullptr, WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CENTER);
+/// A box with the title as caption and heading above the message; modal
+/// until OK or any window's close box, like the help window, so that the
+/// user is never trapped in it.
+void ShowSaveBox(const std::string& caption, const std::string& message) {
+  Gadget* window = CreateWindow(caption, 613, 153, 460, 190, nullptr, WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CENTER);
   SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
   Gadget* panel = CreatePanel(-5, -12, 460, 190, window, PANEL_GROUP);
   SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz1.png"), PIXMAP_FLAGS);
-  Gadget* title = CreateLabel("Profile Not Saved", 13, 19, 433, 30, panel, LABEL_CENTER);
+  Gadget* title = CreateLabel(caption, 13, 19, 433, 30, panel, LABEL_CENTER);
   SetGadgetFont(title, LoadGuiFont("Tahoma", 16));
-  Gadget* message = CreateTextArea(20, 55, 420, 60, panel, TEXTAREA_WORDWRAP | TEXTAREA_READONLY);
-  AddTextAreaText(message, reason);
-  SetTextAreaFont(message, LoadGuiFont("Tahoma", 10));
+  Gadget* text = CreateTextArea(20, 55, 420, 60, panel, TEXTAREA_WORDWRAP | TEXTAREA_READONLY);
+  AddTextAreaText(text, message);
+  SetTextAreaFont(text, LoadGuiFont("Tahoma", 10));
   Gadget* ok = CreateButton("OK", 193, 124, 75, 23, panel, BUTTON_PUSH);
   for (;;) {
     const int id = WaitEvent();
@@ -69,8 +70,13 @@ void SaveProfile() {
   UserTestDialog();
   const DateAndTime now = CurrentDateAndTime();
   const SaveResult result = WriteProfile(kProfileFolder, CurrentValues(), now.date, now.time);
-  if (!result.ok) ShowSaveFailure(result.error);
-  if (!result.profilePath.empty()) AcknowledgeOnSaveButton();
+  if (result.profilePath.empty()) {
+    ShowSaveBox("Profile Not Saved", result.error);
+    return;
+  }
+  // Saved, but its plain copy stayed in the folder: say so, then acknowledge.
+  if (!result.ok) ShowSaveBox("Profile Saved", result.error);
+  AcknowledgeOnSaveButton();
 }
 
 }  // namespace vantorin

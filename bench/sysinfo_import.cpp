@@ -9,6 +9,7 @@
 #include "platform/events.hpp"
 #include "platform/streams.hpp"
 #include "platform/system.hpp"
+#include "platform/text.hpp"
 
 namespace vantorin {
 
@@ -130,7 +131,7 @@ void ImportSystemInfo() {
 }
 
 void DeleteSystemInfoFile() {
-  platform::DeleteFile("data\\system.kelu");
+  platform::DeleteFile(platform::NativePath("data\\system.kelu"));
   platform::DeleteFile("data/system.kelu");
 }
 

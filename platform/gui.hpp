@@ -116,9 +116,10 @@ void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap, int flags);
 Timer* CreateTimer(double hertz);
 
 /// A modal file requester. filters: "DB file:css;All Files:*" (the first
-/// selected); initialPath: a folder, a file or "/" for the dialog's default.
-/// Returns the chosen full path, or empty text when cancelled. Never changes
-/// the current folder.
+/// selected); initialPath: a fixed path of the program's own ("data\"), a
+/// folder or a file, or "/" for the dialog's default. Returns the chosen full
+/// path as the file system holds it (to be used as it stands), or empty text
+/// when cancelled. Never changes the current folder.
 std::string RequestFile(const std::string& title, const std::string& filters, bool save,
                         const std::string& initialPath);
 

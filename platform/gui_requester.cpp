@@ -35,8 +35,10 @@ QStringList DialogFilters(const std::string& filters) {
   return out;
 }
 
-/// "/" names no folder of the programs' own: the dialog then opens where it
-/// opens by default. Anything else is relative to the current folder.
+/// The start is a fixed path of the program's own ("data\"), so "\" is its
+/// folder separator. "/" names no folder of the programs' own: the dialog
+/// then opens where it opens by default. Anything else is relative to the
+/// current folder.
 QString StartPath(const std::string& initialPath) {
   if (initialPath.empty() || initialPath == "/" || initialPath == "\\") return {};
   return QDir::current().absoluteFilePath(ToQt(NativePath(initialPath)));
@@ -54,8 +56,8 @@ std::string RequestFile(const std::string& title, const std::string& filters, bo
   const QString path =
       save ? QFileDialog::getSaveFileName(owner, ToQt(title), StartPath(initialPath), filter, &selected)
            : QFileDialog::getOpenFileName(owner, ToQt(title), StartPath(initialPath), filter, &selected);
-  // The path goes to the file calls as the file system's own bytes, so that
-  // names outside Latin-1 still open.
+  // The path goes to the file calls as the file system's own bytes, used as
+  // they stand: names outside Latin-1 still open and a "\" stays a "\".
   return path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
 }
 

@@ -62,16 +62,13 @@ void Start(const std::string& program, const std::string* argument, bool searchP
   std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
 }
 
-// An executable regular file of the current folder, named without a folder.
-bool IsExecutableHere(const std::string& native) {
-  if (native.empty() || native.find('/') != std::string::npos) return false;
-  struct stat st {};
-  return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.c_str(), X_OK) == 0;
-}
-
 }  // namespace
 
-bool IsLocalProgram(const std::string& url) { return IsExecutableHere(NativePath(url)); }
+bool IsLocalProgram(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return false;
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.c_str(), X_OK) == 0;
+}
 
 void OpenURL(const std::string& url) {
   std::string argument;
@@ -80,11 +77,12 @@ void OpenURL(const std::string& url) {
   std::error_code error;
   if (StartsWith(url, "http:") || StartsWith(url, "https:") || StartsWith(url, "file:")) {
     argument = url;
-  } else if (std::string native = NativePath(url); IsExecutableHere(native)) {
+  } else if (IsLocalProgram(url)) {
     program = true;
-    argument = (fs::current_path(error) / native).string();
-  } else if (!native.empty() && fs::exists(native, error)) {
-    argument = FileURL(fs::absolute(native, error).lexically_normal());
+    argument = (fs::current_path(error) / url).string();
+  } else if (!url.empty() && fs::exists(url, error)) {
+    // The path as it stands: "\" is part of a Linux file name.
+    argument = FileURL(fs::absolute(url, error).lexically_normal());
   } else {
     argument = "http:" + url;
   }

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/text.hpp"
-
 namespace platform {
 
 namespace {
@@ -20,9 +18,9 @@ namespace {
 // the buffers are small next to anything else an open file costs.
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-bool IsMissing(const std::string& native) {
+bool IsMissing(const std::string& path) {
   struct stat st {};
-  return ::lstat(native.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+  return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 }  // namespace
@@ -145,7 +143,7 @@ bool Stream::Close() {
 namespace {
 
 StreamPtr Open(const std::string& path, int flags) {
-  int fd = ::open(NativePath(path).c_str(), flags | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -185,14 +183,17 @@ bool CloseFile(StreamPtr& stream) {
 }
 
 bool DeleteFile(const std::string& path) {
-  std::string native = NativePath(path);
-  ::unlink(native.c_str());
-  return IsMissing(native);
+  if (::unlink(path.c_str()) == 0) return true;
+  // Keep the reason of the failed unlink, not that of the look afterwards.
+  const int error = errno;
+  if (IsMissing(path)) return true;
+  errno = error;
+  return false;
 }
 
 bool FileExists(const std::string& path) {
   struct stat st {};
-  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace platform

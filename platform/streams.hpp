@@ -4,8 +4,9 @@
 /// line ends with CR LF. Reading: a line ends at LF, at a NUL byte or at the
 /// end of the file; CR bytes are dropped wherever they stand; the end of the
 /// file is reached when the read position equals the file's size, so a file
-/// that ends in CR LF yields no empty last line. Every path may use "\" as a
-/// folder separator.
+/// that ends in CR LF yields no empty last line. Every path is used as it
+/// stands, byte for byte ("\" is part of a name); a fixed path of the
+/// programs' own goes through NativePath first.
 #pragma once
 
 #include <memory>
@@ -39,8 +40,8 @@ bool WriteLine(Stream& stream, const std::string& text);
 /// the close failed (a full disk shows here at the latest).
 bool CloseFile(StreamPtr& stream);
 
-/// Removes a file ("\" taken as "/"). True when afterwards no file of that
-/// name exists.
+/// Removes a file. True when afterwards no file of that name exists; when
+/// false, errno says why.
 bool DeleteFile(const std::string& path);
 /// True when a regular file of that name exists.
 bool FileExists(const std::string& path);

@@ -32,7 +32,7 @@ void OpenURL(const std::string& url);
 /// True when OpenURL would start this text as a program of the current
 /// folder (an executable regular file there, named without a folder); a
 /// file without its execute bit is no program and would go to the opener.
-bool IsLocalProgram(const std::string& url);
+bool IsLocalProgram(const std::string& name);
 
 /// Writes the text unchanged to standard error (no line end added) and ends
 /// the process with exit status -1 (255).

@@ -25,10 +25,25 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return result;
 }
 
-std::string NativePath(const std::string& path) {
-  std::string native = path;
+std::string NativePath(const std::string& programPath) {
+  std::string native = programPath;
   std::replace(native.begin(), native.end(), '\\', '/');
   return native;
+}
+
+std::string Utf8FromLatin1(const std::string& text) {
+  std::string utf8;
+  utf8.reserve(text.size() * 2);
+  for (char c : text) {
+    const int code = Code(c);
+    if (code < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return utf8;
 }
 
 }  // namespace platform

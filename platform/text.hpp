@@ -1,8 +1,9 @@
 /// @brief The system's text type: a sequence of 8-bit character codes (Latin-1).
 ///
 /// Every text of the programs (captions, file lines, names) is a std::string
-/// whose chars are read as unsigned codes 0..255. Files store one byte per
-/// character; the Qt layer converts with QString::fromLatin1 / toLatin1.
+/// whose chars are read as unsigned codes 0..255. File lines store one byte
+/// per character; the Qt layer converts with QString::fromLatin1 / toLatin1.
+/// Paths are the exception: they hold the file system's own bytes (UTF-8).
 #pragma once
 
 #include <string>
@@ -19,8 +20,15 @@ int CodeSum(const std::string& text);
 /// right; the inserted text is not searched again.
 std::string Replace(std::string text, const std::string& from, const std::string& to);
 
-/// A path as the programs write it ("data\name.css") in the form the file
-/// system takes: every "\" becomes "/".
-std::string NativePath(const std::string& path);
+/// One of the programs' own fixed paths, written with "\" as the folder
+/// separator as on Windows ("data\system.kelu"), in the form the file system
+/// takes: every "\" becomes "/". Only for such fixed paths: a path from the
+/// requester or the file system goes to the file calls as it stands, since
+/// "\" is an ordinary character of a Linux file name.
+std::string NativePath(const std::string& programPath);
+
+/// The 8-bit text (one char per Latin-1 code) in UTF-8, the encoding of
+/// file names: "Jos\xE9" becomes "Jos\xC3\xA9".
+std::string Utf8FromLatin1(const std::string& text);
 
 }  // namespace platform

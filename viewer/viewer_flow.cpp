@@ -1,6 +1,9 @@
 /// @brief The viewer's flow.
 #include "viewer/viewer_flow.hpp"
 
+#include <optional>
+#include <utility>
+
 #include "bench/cipher.hpp"
 #include "platform/gui.hpp"
 #include "platform/system.hpp"
@@ -34,8 +37,11 @@ int ViewProfile() {
   profilePath = platform::RequestFile(kRequestTitle, kRequestFilters, false, kRequestStart);
   if (profilePath.empty()) return kExitOk;
 
-  // A file that cannot be opened reads as no lines and fails the check.
-  profileLines = ReadProfile(profilePath, cipher);
+  // A chosen file that cannot be read is a failure, not a profile that
+  // failed its check: it ends with the error status, never with success.
+  std::optional<ProfileLines> read = TryReadProfile(profilePath, cipher);
+  if (!read) platform::RuntimeError("failed to open " + profilePath + " file");
+  profileLines = std::move(*read);
   if (!ProfilePasses(profileLines)) return kExitOk;
 
   WriteReport(profilePath, profileLines);

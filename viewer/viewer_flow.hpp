@@ -19,8 +19,9 @@ int ViewerMain();
 
 /// Asks for a profile and, when it passes the check, writes its report and
 /// opens it. Returns 0 for every ordinary outcome (cancelled, check failed,
-/// report shown); a report that cannot be created ends the process with
-/// status 255 and the reason on standard error.
+/// report shown); a chosen file that cannot be read or a report that cannot
+/// be created ends the process with status 255 and "failed to open <path>
+/// file" on standard error. The chosen path is used as it stands.
 int ViewProfile();
 
 }  // namespace vantorin

@@ -85,7 +85,15 @@ void Click(QWidget* widget) {
 
 void Type(QWidget* widget, const QString& text) {
   ASSERT_NE(widget, nullptr);
-  QTest::keyClicks(widget, text);
+  // QTest knows keys for ASCII only; any other character comes as the text
+  // of a key without a code, as a keyboard layout or input method sends it.
+  for (QChar c : text) {
+    if (c.unicode() < 128) {
+      QTest::keyClick(widget, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
 }
 
 void CloseBox(QWidget* window) {

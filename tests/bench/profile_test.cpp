@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "bench/format_time.hpp"
 #include "tests/support/files.hpp"
 
@@ -80,9 +82,12 @@ TEST(ProfileLines, LineBreakingCodesInTextsBecomeBlanks) {
 
 TEST(ProfileNames, StampAndBaseFromOneReading) {
   EXPECT_EQ(ProfileStamp("04 Feb 2010", "13:05:09"), "_04 Feb 2010_13_05_09");
-  EXPECT_EQ(ProfileBase("data", "Ann", "Run 1", "_04 Feb 2010_13_05_09"), "data\\Ann_Run 1__04 Feb 2010_13_05_09");
+  EXPECT_EQ(ProfileBase("data", "Ann", "Run 1", "_04 Feb 2010_13_05_09"), "data/Ann_Run 1__04 Feb 2010_13_05_09");
   // Both names empty: three "_" between the folder and the date.
-  EXPECT_EQ(ProfileBase("data", "", "", ProfileStamp("04 Feb 2010", "13:05:09")), "data\\___04 Feb 2010_13_05_09");
+  EXPECT_EQ(ProfileBase("data", "", "", ProfileStamp("04 Feb 2010", "13:05:09")), "data/___04 Feb 2010_13_05_09");
+  // The names are 8-bit text; file names are UTF-8.
+  EXPECT_EQ(ProfileBase("data", "Jos\xE9 M\xFCller", "gr\xFC\xDF" "e \xE6r\xF8", "_s"),
+            "data/Jos\xC3\xA9 M\xC3\xBCller_gr\xC3\xBC\xC3\x9F" "e \xC3\xA6r\xC3\xB8__s");
 }
 
 TEST(ProfileNames, UnsafeNamesStayInsideTheFolder) {
@@ -92,7 +97,7 @@ TEST(ProfileNames, UnsafeNamesStayInsideTheFolder) {
   } cases[] = {
       {"../x", ".._x"},  {"a/b", "a_b"},   {"a\\b", "a_b"},         {"..", "__"},  {".", "_"},
       {"...", "..."},    {"tab\there", "tab_here"}, {"\x7F", "_"}, {"a:b*?", "a:b*?"},
-      {"Jos\xE9", "Jos\xE9"}, {"", ""},
+      {"Jos\xE9", "Jos\xE9"}, {"\x80\x9F\xA0", "__\xA0"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FileNamePart(c.name), c.part) << "name \"" << c.name << "\"";
 
@@ -139,7 +144,7 @@ TEST(ProfileFiles, SaveLeavesOnlyTheProfileWhichPasses) {
   const SaveResult result = WriteProfile(folder.path().string(), SampleValues(), kDate, kTime);
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.error, "");
-  EXPECT_EQ(result.profilePath, folder.path().string() + "\\Ann_Run 1__14 Dec 2026_05_07_09.css");
+  EXPECT_EQ(result.profilePath, folder / "Ann_Run 1__14 Dec 2026_05_07_09.css");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Ann_Run 1__14 Dec 2026_05_07_09.css"});
 
   const ProfileLines lines = ReadProfile(result.profilePath, cifratura::Create(kCipherSeed));
@@ -174,6 +179,30 @@ TEST(ProfileFiles, FolderThatCannotHoldFilesIsReportedAndNothingIsLeft) {
   }
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plain-file"});
   EXPECT_EQ(ReadBytes(folder.path() / "plain-file"), "x");
+}
+
+// Root can always remove a file, so a remover that keeps the plain copy
+// stands in for one that the system refuses.
+TEST(ProfileFiles, PlainCopyThatStaysIsReportedButTheProfileIsSaved) {
+  TempFolder folder;
+  testing::SetFileRemover([](const std::string& path) {
+    errno = EBUSY;
+    return path.size() < 4 || path.compare(path.size() - 4, 4, ".tmp") != 0;
+  });
+  ProfileValues values = SampleValues();
+  values.userName = "Jos\xE9";
+  const SaveResult result = WriteProfile(folder.path().string(), values, kDate, kTime);
+  testing::SetFileRemover(nullptr);
+
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.profilePath, folder / "Jos\xC3\xA9_Run 1__14 Dec 2026_05_07_09.css");
+  EXPECT_TRUE(ProfilePasses(ReadProfile(result.profilePath, cifratura::Create(kCipherSeed))));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Jos\xC3\xA9_Run 1__14 Dec 2026_05_07_09.css",
+                                                        "Jos\xC3\xA9_Run 1__14 Dec 2026_05_07_09.tmp"}));
+  // 8-bit text, as the box shows it.
+  EXPECT_EQ(result.error, "The profile is saved, but its plain copy \"" + folder.path().string() +
+                              "/Jos\xE9_Run 1__14 Dec 2026_05_07_09.tmp\" cannot be removed: Device or resource "
+                              "busy. It holds the profile unenciphered.");
 }
 
 TEST(ProfileFiles, TooLongANameIsReportedAndNothingIsLeft) {

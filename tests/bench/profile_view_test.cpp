@@ -36,6 +36,8 @@ struct ViewCase {
   bool invalid = false;
   QString captionName;
   bool closeOwnBox = false;
+  /// Where the file lies, below the current folder.
+  const char* where = "data/profile.css";
 };
 
 std::vector<std::string> With(std::vector<std::string> lines, std::size_t line, const std::string& text) {
@@ -59,7 +61,8 @@ class ProfileViewTest : public DialogTest, public ::testing::WithParamInterface<
 
 TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
   const ViewCase& c = GetParam();
-  const std::filesystem::path path = folder_ / "data" / "profile.css";
+  const std::filesystem::path path = folder_ / c.where;
+  std::filesystem::create_directories(path.parent_path());
   if (c.lines) WriteEncipheredFile(path, *c.lines);
   std::optional<platform::testing::FileRequest> asked;
   platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest& request) {
@@ -111,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     Profiles, ProfileViewTest,
     ::testing::Values(
         ViewCase{"Good", GoodLines(), false, false, "test name", true},
+        // "\\" is an ordinary character of a Linux path from the requester.
+        ViewCase{"BackslashInFolderAndFileName", GoodLines(), false, false, "test name", false,
+                 "back\\slash dir/back\\slash x.css"},
         ViewCase{"OtherUserStillPasses", With(GoodLines(), 16, "someone else"), false, false, "test name"},
         ViewCase{"ChangedTimeLine", With(GoodLines(), 14, "00:01:02:04"), false, true, "test name"},
         ViewCase{"CheckWithLeadingZero", With(GoodLines(), 18, "0564"), false, true, "test name"},

@@ -1,16 +1,22 @@
-/// @brief Save: the written profile, the names it is saved under, and a
-/// folder it cannot write into.
+/// @brief Save: the written profile, the names it is saved under, a folder
+/// it cannot write into, and a plain copy that cannot be removed.
 #include "bench/save_profile.hpp"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "bench/app_state.hpp"
+#include "bench/profile.hpp"
 #include "bench/profile_view.hpp"
 #include "platform/gui.hpp"
+#include "platform/streams.hpp"
 #include "platform/testing.hpp"
+#include "platform/text.hpp"
 #include "tests/bench/dialog_harness.hpp"
 
 namespace vantorin {
@@ -73,35 +79,45 @@ class SaveProfileTest : public DialogTest {
   }
 };
 
+// Names as a real user types them: Latin-1 letters are kept one byte per
+// character in the profile and written in UTF-8 into the file name; a
+// character beyond Latin-1 is kept as "?" by the name fields.
 TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
-  Script({{kNameDialog, [] { Type(NameField(0), "Quendrel"); }},
-          {kNameDialog, [] { Type(NameField(1), "nightly run"); }},
+  Script({{kNameDialog, [] { Type(NameField(0), QString::fromUtf8("José Müller")); }},
+          {kNameDialog, [] { Type(NameField(1), QString::fromUtf8("grüße ærø 日本")); }},
           {kNameDialog, [] { Click(OnlyButton(FindWindow(kNameDialog))); }}});
   SaveProfile();
   ASSERT_TRUE(ScriptDone());
 
+  const std::string user = "Jos\xE9 M\xFCller";
+  const std::string test = "gr\xFC\xDF" "e \xE6r\xF8 ??";
   const std::vector<std::string> files = FilesIn("data");
   ASSERT_EQ(files.size(), 1u) << "the temporary file is gone";
-  EXPECT_TRUE(IsStampedProfile(files[0], "Quendrel_nightly run__")) << files[0];
+  EXPECT_TRUE(IsStampedProfile(files[0], platform::Utf8FromLatin1(user + "_" + test + "__"))) << files[0];
+  // Valid UTF-8: the name Qt (and so the requester) lists opens that file.
+  const QStringList listed = QDir("data").entryList(QDir::Files);
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_EQ(listed[0].toUtf8().toStdString(), files[0]);
+  EXPECT_TRUE(listed[0].startsWith(QString::fromUtf8("José Müller_grüße ærø ??__")));
   const fs::path profile = folder_ / "data" / files[0];
-  const std::vector<std::string> expected = ExpectedLines("Quendrel", "nightly run");
+  const std::vector<std::string> expected = ExpectedLines(user, test);
   EXPECT_EQ(DecipheredLines(profile), expected);
   std::uintmax_t plainSize = 0;
   for (const std::string& line : expected) plainSize += line.size() + 2;
-  EXPECT_EQ(fs::file_size(profile), plainSize) << "each line keeps its length";
+  EXPECT_EQ(fs::file_size(profile), plainSize) << "each line keeps one byte per character";
   EXPECT_EQ(platform::GadgetText(saveButton), "Save");
   EXPECT_TRUE(platform::testing::GadgetWidget(saveButton)->isEnabled()) << "the same result can be saved again";
 
   platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest&) { return profile.string(); });
   Script({{"Vantorin View  -  Test Name", [&] {
              QWidget* view = FindWindow("Vantorin View");
-             EXPECT_EQ(view->windowTitle(), "Vantorin View  -  Test Name  << nightly run >>");
+             EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Vantorin View  -  Test Name  << grüße ærø ?? >>"));
              auto fields = ChildrenInOrder<QLineEdit>(view);
              ASSERT_EQ(fields.size(), 16u);
              for (std::size_t row = 0; row < 13; ++row)
                EXPECT_EQ(fields[row]->text(), QString::fromLatin1(expected[row].c_str()));
              EXPECT_EQ(fields[13]->text(), "4");
-             EXPECT_EQ(fields[14]->text(), "Quendrel");
+             EXPECT_EQ(fields[14]->text(), QString::fromUtf8("José Müller"));
              EXPECT_EQ(fields[15]->text(), "01:02:03:45");
              CloseBox(view);
            }}});
@@ -138,6 +154,44 @@ TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
   EXPECT_TRUE(FilesIn(folder_).empty());
   EXPECT_EQ(platform::GadgetText(saveButton), "Save");
   EXPECT_TRUE(platform::testing::GadgetWidget(mainWindow)->isVisible());
+}
+
+// Root can always remove a file: a remover that keeps the plain copy stands
+// in for a folder that refuses it.
+TEST_F(SaveProfileTest, PlainCopyThatStaysIsReportedAsSavedNeverAsNotSaved) {
+  testing::SetFileRemover([](const std::string& path) {
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".tmp") == 0) {
+      errno = EACCES;
+      return false;
+    }
+    return platform::DeleteFile(path);
+  });
+  userName = "Jos\xE9";
+  testName = "run";
+  Script({{kNameDialog, [] { CloseBox(FindWindow(kNameDialog)); }},
+          {"Profile", [] {
+             EXPECT_EQ(FindWindow("Profile Not Saved"), nullptr);
+             QWidget* box = FindWindow("Profile Saved");
+             ASSERT_NE(box, nullptr);
+             QStringList texts{box->windowTitle(), AreaText(box)};
+             for (QLabel* label : ChildrenInOrder<QLabel>(box)) texts << label->text();
+             const QString all = texts.join('|');
+             EXPECT_FALSE(all.contains("Not Saved", Qt::CaseInsensitive)) << all.toStdString();
+             const QString message = AreaText(box);
+             EXPECT_TRUE(message.startsWith("The profile is saved")) << message.toStdString();
+             EXPECT_TRUE(message.contains(QString::fromUtf8("\"data/José_run__"))) << message.toStdString();
+             EXPECT_TRUE(message.contains(".tmp\" cannot be removed: Permission denied")) << message.toStdString();
+             Click(OnlyButton(box));
+           }}});
+  SaveProfile();
+  testing::SetFileRemover(nullptr);
+  EXPECT_TRUE(ScriptDone());
+  const std::vector<std::string> files = FilesIn("data");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_TRUE(IsStampedProfile(files[0], "Jos\xC3\xA9_run__")) << files[0];
+  EXPECT_TRUE(ProfilePasses(ReadProfile((folder_ / "data" / files[0]).string(), cifratura::Create(kCipherSeed))));
+  EXPECT_EQ(files[1], files[0].substr(0, files[0].size() - 3) + "tmp");
+  EXPECT_EQ(platform::GadgetText(saveButton), "Save");
 }
 
 }  // namespace

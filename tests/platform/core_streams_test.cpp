@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/streams.hpp"
+#include "platform/text.hpp"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -139,28 +141,44 @@ TEST_F(StreamsTest, ReadThenWriteContinuesAtTheReadPosition) {
   EXPECT_EQ(Get("rw.txt"), "ab\nXY\r\n");
 }
 
-TEST_F(StreamsTest, BackslashIsAFolderSeparator) {
+// A path is used as it stands: "\\" is an ordinary character of a Linux
+// file name. Only the programs' fixed paths go through NativePath.
+TEST_F(StreamsTest, PathsAreUsedAsTheyStand) {
   fs::create_directory(dir_ / "data");
-  const std::string windowsPath = dir_.string() + "\\data\\system.kelu";
+  fs::create_directory(dir_ / "back\\slash dir");
+  const std::string asItStands = Path("back\\slash dir/back\\slash x.css");
 
-  StreamPtr out = WriteFile(windowsPath);
+  StreamPtr out = WriteFile(asItStands);
   ASSERT_NE(out, nullptr);
   WriteLine(*out, "x");
   ASSERT_TRUE(CloseFile(out));
-  EXPECT_TRUE(fs::exists(dir_ / "data" / "system.kelu"));
-  EXPECT_TRUE(FileExists(windowsPath));
-  EXPECT_NE(ReadFile(windowsPath), nullptr);
-  EXPECT_NE(OpenFile(windowsPath, true, true), nullptr);
+  EXPECT_EQ(Get("back\\slash dir/back\\slash x.css"), "x\r\n");
+  EXPECT_TRUE(FileExists(asItStands));
+  EXPECT_NE(ReadFile(asItStands), nullptr);
+  EXPECT_NE(OpenFile(asItStands, true, true), nullptr);
+  EXPECT_TRUE(DeleteFile(asItStands));
+  EXPECT_FALSE(fs::exists(asItStands));
 
-  EXPECT_TRUE(DeleteFile(windowsPath));
+  // A fixed path of the programs' own, through NativePath.
+  const std::string fixedPath = NativePath(dir_.string() + "\\data\\system.kelu");
+  out = WriteFile(fixedPath);
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(CloseFile(out));
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "system.kelu"));
+  EXPECT_TRUE(DeleteFile(fixedPath));
   EXPECT_FALSE(fs::exists(dir_ / "data" / "system.kelu"));
-  EXPECT_FALSE(FileExists(windowsPath));
-  // Nothing of that name left: still true.
-  EXPECT_TRUE(DeleteFile(windowsPath));
-  EXPECT_TRUE(DeleteFile(dir_.string() + "\\nowhere\\x.tmp"));
-  // A folder of that name stays: false.
-  EXPECT_FALSE(DeleteFile(dir_.string() + "\\data"));
-  EXPECT_FALSE(FileExists(dir_.string() + "\\data"));
+}
+
+TEST_F(StreamsTest, DeleteFileIsTrueOnlyWhenNoFileIsLeft) {
+  Put("gone.tmp", "x");
+  EXPECT_TRUE(DeleteFile(Path("gone.tmp")));
+  EXPECT_TRUE(DeleteFile(Path("gone.tmp"))) << "nothing of that name left";
+  EXPECT_TRUE(DeleteFile(Path("nowhere/x.tmp")));
+  // A folder of that name stays: false, and errno says why.
+  errno = 0;
+  EXPECT_FALSE(DeleteFile(dir_.string()));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(FileExists(dir_.string()));
 }
 
 TEST_F(StreamsTest, WriteErrorsAreReported) {

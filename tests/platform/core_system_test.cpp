@@ -123,6 +123,7 @@ TEST_F(OpenURLTest, RuleTable) {
   Put("plain.exe", "#!/bin/sh\n", false);
   Put("data/Joe_Run__14 Dec 2026_05_47_49.css.html", "", false);
   Put("data/a#b?c%d\xe9.html", "", false);
+  Put("data/back\\slash x.css.html", "", false);
   fs::create_directory("sub");
   Put("sub/tool", "#!/bin/sh\n", true);
   const std::string here = dir_.string();
@@ -137,8 +138,11 @@ TEST_F(OpenURLTest, RuleTable) {
       {"kelu5.exe", here + "/kelu5.exe"},
       {"notes.txt", "file://" + here + "/notes.txt"},
       {"plain.exe", "file://" + here + "/plain.exe"},
-      {"data\\Joe_Run__14 Dec 2026_05_47_49.css.html",
+      {"data/Joe_Run__14 Dec 2026_05_47_49.css.html",
        "file://" + here + "/data/Joe_Run__14%20Dec%202026_05_47_49.css.html"},
+      // A path as it stands: "\\" is part of the name.
+      {"data/back\\slash x.css.html", "file://" + here + "/data/back%5Cslash%20x.css.html"},
+      {"data\\Joe_Run__14 Dec 2026_05_47_49.css.html", "http:data\\Joe_Run__14 Dec 2026_05_47_49.css.html"},
       {here + "/data/a#b?c%d\xe9.html", "file://" + here + "/data/a%23b%3Fc%25d%E9.html"},
       {"./data/../notes.txt", "file://" + here + "/notes.txt"},
       {"data", "file://" + here + "/data"},

@@ -1,4 +1,4 @@
-/// @brief Text helpers: code sums, replacing, native paths.
+/// @brief Text helpers: code sums, replacing, native paths, UTF-8 names.
 #include <gtest/gtest.h>
 
 #include "platform/text.hpp"
@@ -32,4 +32,17 @@ TEST(TextTest, ReplaceScansLeftToRightWithoutRescanning) {
 TEST(TextTest, NativePathTurnsBackslashesIntoSlashes) {
   EXPECT_EQ(NativePath("data\\system.kelu"), "data/system.kelu");
   EXPECT_EQ(NativePath("data/a b\\\\c"), "data/a b//c");
+}
+
+TEST(TextTest, Utf8FromLatin1EncodesEachCodeAsItsCharacter) {
+  const struct {
+    const char *latin1, *utf8;
+  } cases[] = {
+      {"", ""},
+      {"plain ASCII \x7F", "plain ASCII \x7F"},
+      {"Jos\xE9 M\xFCller", "Jos\xC3\xA9 M\xC3\xBCller"},
+      {"gr\xFC\xDF" "e \xE6r\xF8", "gr\xC3\xBC\xC3\x9F" "e \xC3\xA6r\xC3\xB8"},
+      {"\x80\xBF\xC0\xFF", "\xC2\x80\xC2\xBF\xC3\x80\xC3\xBF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8FromLatin1(c.latin1), c.utf8) << c.utf8;
 }

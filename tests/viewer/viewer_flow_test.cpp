@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
 #include "platform/system.hpp"
 #include "platform/testing.hpp"
-#include "platform/text.hpp"
 #include "tests/support/files.hpp"
 #include "tests/viewer/written_lines.hpp"
 
@@ -36,11 +37,19 @@ std::string Enciphered(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// The file URL the opener makes of a path of the test folder (whose names
-// hold only characters that need no encoding, but for blanks).
+// The file URL the opener makes of a path: every byte but letters, digits,
+// "-._~" and "/" percent-encoded, so that the opener reads the path back.
 std::string FileURL(const std::string& path) {
   std::string url = "file://";
-  for (char c : path) url += c == ' ' ? std::string("%20") : std::string(1, c);
+  for (char c : path) {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view("-._~/").find(c) != std::string_view::npos) {
+      url += c;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      url += hex;
+    }
+  }
   return url;
 }
 
@@ -73,16 +82,18 @@ class ViewerFlow : public ::testing::Test {
   std::vector<std::string> opened;
 };
 
+// Names outside ASCII, saved under a UTF-8 file name, read back as typed.
 TEST_F(ViewerFlow, SavedProfileGivesItsReportAndOpensIt) {
   ProfileValues values;
   values.info[0] = "Board";
   values.elapsedMs = 86399999;
   values.cores = 4;
-  values.userName = "Ann";
-  values.testName = "Run";
+  values.userName = "Jos\xE9 M\xFCller";
+  values.testName = "gr\xFC\xDF" "e \xE6r\xF8";
   const SaveResult saved = WriteProfile(folder.path().string(), values, "14 Dec 2026", "05:07:09");
   ASSERT_TRUE(saved.ok) << saved.error;
-  answer = platform::NativePath(saved.profilePath);
+  answer = saved.profilePath;
+  EXPECT_EQ(answer, folder / "Jos\xC3\xA9 M\xC3\xBCller_gr\xC3\xBC\xC3\x9F" "e \xC3\xA6r\xC3\xB8__14 Dec 2026_05_07_09.css");
   WriteBytes(answer + ".html", "an older report, replaced");
 
   EXPECT_EQ(ViewProfile(), 0);
@@ -96,7 +107,8 @@ TEST_F(ViewerFlow, SavedProfileGivesItsReportAndOpensIt) {
   EXPECT_EQ(profileLines[13], "23:59:59:99");
   const std::vector<std::string> report = testing::SplitCrLf(ReadBytes(answer + ".html"));
   ASSERT_EQ(report.size(), 42u);
-  EXPECT_EQ(report[5], "User Name : Ann  ---  ");
+  EXPECT_EQ(report[5], "User Name : Jos\xE9 M\xFCller  ---  ");
+  EXPECT_EQ(report[6], "Test Name : gr\xFC\xDF" "e \xE6r\xF8");
   EXPECT_EQ(report[9], "Graphics Board : Board");
   EXPECT_EQ(report[35], "Vantorin Level : 4");
   EXPECT_EQ(report[38], "Time Elapsed : 23:59:59:99");
@@ -163,11 +175,16 @@ TEST_F(ViewerFlow, FailingProfilesWriteAndOpenNothing) {
   }
 }
 
-TEST_F(ViewerFlow, FileThatCannotBeReadFailsQuietly) {
-  answer = folder / "gone.css";
+// "\\" is an ordinary character of a Linux file name: the path is read,
+// written beside and opened as it stands.
+TEST_F(ViewerFlow, BackslashesInFolderAndFileNameStayAsTheyAre) {
+  std::filesystem::create_directory(folder.path() / "back\\slash dir");
+  Choose("back\\slash dir/back\\slash x.css", ReadBytes(kData / "sample.css"));
   EXPECT_EQ(ViewProfile(), 0);
-  EXPECT_TRUE(folder.Entries().empty());
-  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(ReadBytes(answer + ".html"), ReadBytes(kData / "sample.css.html"));
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"back\\slash dir"});
+  EXPECT_EQ(opened, std::vector<std::string>{FileURL(answer + ".html")});
+  EXPECT_NE(opened[0].find("/back%5Cslash%20dir/back%5Cslash%20x.css.html"), std::string::npos) << opened[0];
 }
 
 TEST_F(ViewerFlow, AnyFileNameGetsHtmlAppended) {
@@ -201,6 +218,13 @@ std::string Literal(const std::string& text) {
     pattern += c;
   }
   return pattern;
+}
+
+// The user chose a file and nothing can come of it: a failure, not success.
+TEST_F(ViewerFlow, FileThatCannotBeReadEndsWithStatus255) {
+  answer = folder / "gone.css";
+  EXPECT_EXIT(ViewProfile(), ::testing::ExitedWithCode(255), "^failed to open " + Literal(answer) + " file$");
+  EXPECT_TRUE(folder.Entries().empty()) << "no report";
 }
 
 TEST_F(ViewerFlow, ReportThatCannotBeCreatedEndsWithStatus255) {
