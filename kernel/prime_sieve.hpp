@@ -32,7 +32,9 @@ static_assert(kSieveWords * kWordBits == kSieveBits, "no partial last word: ever
 /// candidates start beyond the array, so they test their bit and mark nothing.
 inline constexpr std::uint32_t kLastCandidate = 7'072;
 constexpr std::uint64_t square_start(std::uint64_t i) { return 2 * i * (i + 1); }
-static_assert(square_start(kLastCandidate - 2) <= kLastBit, "p = 14,141 still marks");
+static_assert(square_start(kLastCandidate - 2) <= kLastBit,
+              "p = 14,141 (79 x 179, so it marks nothing) is the last candidate whose square lies in the array; "
+              "the last prime that marks is 14,107, the largest below sqrt(200,000,000) = 14,142.1");
 static_assert(square_start(kLastCandidate - 1) > kLastBit && square_start(kLastCandidate) == 100'040'512,
               "the last start index fits in 32 bits and lies beyond the array");
 

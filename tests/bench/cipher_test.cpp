@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/streams.hpp"
 #include "tests/support/files.hpp"
@@ -149,8 +151,22 @@ TEST(Generator, DrawsStayInTheirBounds) {
     ASSERT_GE(r, 3);
     ASSERT_LE(r, 9);
   }
-  const std::int32_t wide = Rand(INT32_MIN, INT32_MAX);
-  EXPECT_GE(wide, INT32_MIN);
+}
+
+TEST(Generator, WholeIntRangeIsDrawnAsTheSameFraction) {
+  // The range INT32_MIN..INT32_MAX holds 2^32 values, one more than an int32
+  // can count: each draw must still be the fraction of it given by the double
+  // that the same generator state yields.
+  std::vector<double> fractions(2000);
+  SeedRnd(kCipherSeed);
+  for (double& d : fractions) d = RndDouble();
+  for (const auto& [min, max] : {std::pair{INT32_MIN, INT32_MAX}, std::pair{INT32_MAX, INT32_MIN}}) {
+    SeedRnd(kCipherSeed);
+    for (const double d : fractions) {
+      const std::int64_t expected = std::int64_t{INT32_MIN} + static_cast<std::int64_t>(d * 4294967296.0);
+      ASSERT_EQ(Rand(min, max), expected) << d;
+    }
+  }
 }
 
 TEST(Generator, ShuffledTableIsAPermutation) {

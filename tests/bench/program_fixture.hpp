@@ -1,6 +1,7 @@
 /// @brief Runs Vantorin's start-up once per test program, offscreen, in a
-/// temporary current folder, without the outside tool and with no browser,
-/// and drives its event loop from tests.
+/// temporary current folder holding an earlier run's information file,
+/// without the outside tool and with no browser, and drives its event loop
+/// from tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +33,15 @@ namespace vantorin::testing {
 /// What start-up left behind, kept for the tests of one program.
 struct StartUpRecord {
   std::vector<platform::win32::testing::LayeredCall> layeredCalls;
+  /// The information file of an earlier run, put in data/ before start-up,
+  /// was still there after it.
+  bool earlierInfoFileLeft = false;
 };
+
+/// The information file an earlier run left behind; start-up must delete it
+/// before its import, or the import reads this run's facts from it.
+inline constexpr const char* kEarlierInfoFile = "data/system.kelu";
+inline constexpr const char* kEarlierInfoText = "OS Name   :   \r\nan earlier run's system\r\n";
 
 inline std::vector<std::string>& OpenedUrls() {
   static std::vector<std::string> urls;
@@ -46,6 +56,7 @@ inline const StartUpRecord& StartProgramOnce() {
         std::filesystem::temp_directory_path() / ("vantorin-program-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder / "data");
     std::filesystem::current_path(folder);
+    std::ofstream(kEarlierInfoFile, std::ios::binary) << kEarlierInfoText;
     static const std::filesystem::path removed = folder;
     std::atexit([] {
       std::error_code ignored;
@@ -57,7 +68,7 @@ inline const StartUpRecord& StartProgramOnce() {
     platform::win32::testing::RecordLayeredCalls(true);
     StartUp();
     platform::win32::testing::RecordLayeredCalls(false);
-    StartUpRecord made{platform::win32::testing::LayeredCalls()};
+    StartUpRecord made{platform::win32::testing::LayeredCalls(), std::filesystem::exists(kEarlierInfoFile)};
     platform::win32::testing::ClearLayeredCalls();
     return made;
   }();

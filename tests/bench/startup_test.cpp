@@ -115,6 +115,12 @@ TEST_F(StartUpTest, GadgetsStandWhereTheLayoutPutsThem) {
   for (const Place& place : places) EXPECT_EQ(Widget(place.gadget)->geometry(), place.rect) << place.name;
 }
 
+TEST_F(StartUpTest, InformationFileOfAnEarlierRunIsDeletedBeforeTheImport) {
+  EXPECT_FALSE(testing::StartProgramOnce().earlierInfoFileLeft);
+  // Deleted after the import instead, its fact would have been read.
+  EXPECT_EQ(infoValues[4], "");
+}
+
 TEST_F(StartUpTest, VerifyWindowOpensAndItsCloseBoxOnlyHidesIt) {
   for (int round = 0; round < 2; ++round) {
     testing::Click(verifyButton);

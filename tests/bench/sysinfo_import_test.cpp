@@ -304,7 +304,7 @@ TEST_F(SysinfoImport, ToolThatCannotBeStartedIsNotWaitedFor) {
   }
 }
 
-TEST_F(SysinfoImport, FileOfAnEarlierRunIsDeletedBeforeTheProbe) {
+TEST_F(SysinfoImport, DeletionRemovesTheFileOfAnEarlierRun) {
   WriteInfoFile(Fixture("table_order.kelu"));
   DeleteSystemInfoFile();
   EXPECT_FALSE(fs::exists("data/system.kelu"));

@@ -6,12 +6,11 @@
 # profile view and closes it, and closes the main window, which must end the
 # program with status 0.
 # Usage: one_core_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
-set -euo pipefail
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3
-
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+e2e_require Xvfb xdotool import convert compare
+work=$E2E_WORK
 
 # Client-area offsets of the gadgets (main window: the 1-core and Verify
 # buttons; verify window: the middle of core 1's result field).
@@ -22,43 +21,14 @@ readonly result1_x=200 result1_y=15
 readonly load_x=338 load_y=19
 readonly save_x=418 save_y=19
 
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 cp -r "$run_folder"/. "$work/run"
 mkdir -p "$work/run/data" "$artifacts"
 
-# A free display number, chosen by the server itself.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
+e2e_start_xvfb
 
 (cd "$work/run" && exec ./vantorin) >"$artifacts/vantorin.log" 2>&1 &
 app_pid=$!
-
-# Wait for the program's final caption (start-up includes the system tool).
-# xdotool search fails while nothing matches.
-wait_window() {  # caption pattern (xdotool regex), what it is, tenths of a second to wait
-  local found=""
-  for _ in $(seq "${3:-100}"); do
-    found=$({ xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || { echo "FAIL: $2 did not open" >&2; return 1; }
-  echo "$found"
-}
-main_window=$(wait_window "^Vantorin V3.0.2$" "the main window" 600)
-sleep 0.5
+e2e_track "$app_pid"
 
 origin() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
 click() {
@@ -66,93 +36,108 @@ click() {
   read -r x y < <(origin "$window")
   xdotool mousemove --sync $((x + dx)) $((y + dy)) click 1
 }
+# The colour of one screen pixel, at an offset from a window's client area.
+pixel() {
+  local window=$1 dx=$2 dy=$3 x y
+  read -r x y < <(origin "$window")
+  import -window root -crop "1x1+$((x + dx))+$((y + dy))" -format '%[pixel:p{0,0}]' info:
+}
+# The Save button as it shows now (60 x 16 around its middle).
+save_button_shot() {
+  local x y
+  read -r x y < <(origin "$main_window")
+  import -window root -crop "60x16+$((x + save_x - 30))+$((y + save_y - 8))" +repage "$1"
+}
+# Succeeds when two pictures are the same, fails when they differ; an error
+# of compare itself (status 2) ends the test.
+same_picture() {
+  local status=0
+  compare -metric AE "$1" "$2" null: 2>/dev/null || status=$?
+  ((status < 2)) || e2e_fail "compare could not read $1 or $2"
+  return "$status"
+}
+
+# The final caption appears once start-up (with the system tool) is done.
+main_window=$(e2e_wait_window 60 "the main window" '^Vantorin V3.0.2$')
 
 click "$main_window" "$verify_x" "$verify_y"
-verify_window=$(wait_window "^Vantorin V3.0.2 - Verify$" "the verify window")
-
-click "$main_window" "$core1_x" "$core1_y"
+verify_window=$(e2e_wait_window 10 "the verify window" '^Vantorin V3.0.2 - Verify$')
 
 # Core 1's result field turns pure green once the test has completed.
-read -r vx vy < <(origin "$verify_window")
+click "$main_window" "$core1_x" "$core1_y"
+core1_green() {
+  local colour
+  colour=$(pixel "$verify_window" "$result1_x" "$result1_y")
+  [[ $colour == "srgb(0,255,0)" || $colour == "lime" ]]
+}
+e2e_wait_until 120 "core 1 never turned green" core1_green
 shot="$artifacts/one_core_test.png"
-green=""
-for _ in $(seq 120); do
-  sleep 1
-  import -window root "$shot"
-  pixel=$(convert "$shot" -format "%[pixel:p{$((vx + result1_x)),$((vy + result1_y))}]" info:)
-  case "$pixel" in
-    "srgb(0,255,0)" | "lime") green=yes; break ;;
-  esac
-done
-[ -n "$green" ] || { echo "FAIL: core 1 never turned green (last pixel: $pixel)"; exit 1; }
-# The completion shows the buttons again a second later; keep that view.
-sleep 1.5
+# The completion shows the button panel again a second later; until then the
+# Save button's place shows the panel's background, not the button's face.
+save_face() { [[ $(pixel "$main_window" "$((save_x - 30))" "$save_y") == "srgb(245,245,245)" ]]; }
+e2e_wait_until 20 "the buttons did not show again" save_face
 import -window root "$shot"
 echo "core 1 verified green; screenshot: $shot"
 
 # Save under typed names: the user field has the focus when the dialog opens;
 # every typed character is one change, so OK is enabled, reached by Tab.
-# The Save button as it shows before the acknowledgement flashes "OK" on it.
-save_button_shot() {
-  local x y
-  read -r x y < <(origin "$main_window")
-  import -window root -crop "60x16+$((x + save_x - 30))+$((y + save_y - 8))" "$1"
-}
 click "$main_window" "$save_x" "$save_y"
-names=$(wait_window "^User Name And Test Name" "the name dialog")
-xdotool mousemove --sync 5 5  # off the button, so that it shows no hover
-sleep 0.3
+names=$(e2e_wait_window 10 "the name dialog" '^User Name And Test Name')
+# Off the button, so that it shows no hover; the shot before the
+# acknowledgement flashes "OK" on it is taken once the button has settled.
+xdotool mousemove --sync 5 5
 save_button_shot "$work/save_before.png"
+settled() {
+  save_button_shot "$work/save_now.png"
+  same_picture "$work/save_before.png" "$work/save_now.png" || {
+    mv "$work/save_now.png" "$work/save_before.png"
+    return 1
+  }
+}
+e2e_wait_until 5 "the Save button kept changing" settled
 xdotool windowfocus --sync "$names"
 xdotool type --delay 20 "Quendrel"
 xdotool key Tab
 xdotool type --delay 20 "e2e run"
-sleep 0.3
 import -window root "$artifacts/name_dialog.png"
 xdotool key Tab space
-profile=""
-for _ in $(seq 100); do
+
+saved_profile() {
   profile=$(find "$work/run/data" -name 'Quendrel_e2e run__*.css' | head -n1)
-  [ -n "$profile" ] && break
-  sleep 0.1
-done
-[ -n "$profile" ] || { echo "FAIL: no profile saved: $(ls "$work/run/data")"; exit 1; }
-[ -z "$(find "$work/run/data" -name '*.tmp')" ] || { echo "FAIL: the temporary file was left"; exit 1; }
+  [[ -n $profile ]]
+}
+profile=""
+e2e_wait_until 10 "no profile was saved" saved_profile
+[[ -z $(find "$work/run/data" -name '*.tmp') ]] || e2e_fail "the temporary file was left"
+
 # The acknowledgement (3.75 s) must be seen on the screen: "OK" for 250 ms of
-# every 375 ms.
-flashed=""
-for _ in $(seq 12); do
+# every 375 ms. Only a real difference counts, never a failing compare.
+flashing() {
   save_button_shot "$work/save_now.png"
-  if ! compare -metric AE "$work/save_before.png" "$work/save_now.png" null: 2>/dev/null; then
-    flashed=yes
-    cp "$work/save_now.png" "$artifacts/save_flash.png"
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$flashed" ] || { echo "FAIL: the Save button never showed its acknowledgement"; exit 1; }
+  ! same_picture "$work/save_before.png" "$work/save_now.png"
+}
+e2e_wait_until 10 "the Save button never showed its acknowledgement" flashing
+cp "$work/save_now.png" "$artifacts/save_flash.png"
+# Input given during the flashes is dropped, and neither a window nor a file
+# marks their end: they are over 3.75 s after the first seen at the latest.
 sleep 4
 
 # Load it again: its path typed into the requester.
 click "$main_window" "$load_x" "$load_y"
-requester=$(wait_window "^Profile Load$" "the requester")
+requester=$(e2e_wait_window 10 "the requester" '^Profile Load$')
 xdotool windowfocus --sync "$requester"
 xdotool type --delay 10 "$profile"
 xdotool key Return
-view=$(wait_window "^Vantorin View  -  Test Name  << e2e run >>$" "the profile view with the test name")
-sleep 0.5
+view=$(e2e_wait_window 10 "the profile view with the test name" '^Vantorin View  -  Test Name  << e2e run >>$')
 view_shot="$artifacts/profile_view.png"
 import -window root "$view_shot"
 echo "profile $(basename "$profile") shown; screenshot: $view_shot"
 "$close_window" "$view"
-for _ in $(seq 100); do
-  [ -z "$({ xdotool search --onlyvisible --name '^Vantorin View' 2>/dev/null || true; } | head -n1)" ] && break
-  sleep 0.1
-done
+e2e_wait_no_window 10 "the profile view" '^Vantorin View'
 
 "$close_window" "$main_window"
 status=0
 wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; exit 1; }
+e2e_untrack "$app_pid"
+((status == 0)) || e2e_fail "the program ended with status $status"
 echo "PASS"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/files.hpp"
 #include "tests/viewer/written_lines.hpp"
@@ -42,7 +44,7 @@ TEST(Report, EmptyValuesKeepTheShape) {
   EXPECT_EQ(lines[38], "Time Elapsed : ");
 }
 
-TEST(Report, ValuesAreEscapedLabelsAreNot) {
+TEST(Report, EscapeHtmlReplacesOnlyTheThreeMarkupCharacters) {
   const struct {
     const char* value;
     const char* escaped;
@@ -55,6 +57,35 @@ TEST(Report, ValuesAreEscapedLabelsAreNot) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeHtml(c.value), c.escaped) << c.value;
+}
+
+TEST(Report, EveryValueIsEscapedAfterItsPlainLabel) {
+  // Each slot gets its own value with markup, so a value left raw, escaped
+  // twice or shown under another slot's label is caught.
+  const struct {
+    std::size_t slot;
+    std::size_t line;
+    const char* text;
+  } cases[] = {
+      {15, 5, "User Name : &lt;15&amp;&gt;  ---  "},
+      {16, 6, "Test Name : &lt;16&amp;&gt;"},
+      {0, 9, "Graphics Board : &lt;0&amp;&gt;"},
+      {3, 15, "S. O. : &lt;3&amp;&gt;"},
+      {6, 21, "MotherBoard Vendor : &lt;6&amp;&gt;"},
+      {12, 33, "Cache L2 Size : &lt;12&amp;&gt;"},
+      {14, 35, "Vantorin Level : &lt;14&amp;&gt;"},
+      {static_cast<std::size_t>(kTimeSlot), 38, "Time Elapsed : &lt;13&amp;&gt;"},
+  };
+  ProfileLines values;
+  for (std::size_t slot = 0; slot < values.size(); ++slot) {
+    values[slot] = std::string("<").append(std::to_string(slot)).append("&>");
+  }
+  TempFolder folder;
+  WriteReport(folder / "marked", values);
+  const std::vector<std::string> lines = testing::SplitCrLf(ReadBytes(folder.path() / "marked.html"));
+  ASSERT_EQ(lines.size(), 42u);
+  for (const auto& c : cases) EXPECT_EQ(lines[c.line], c.text) << "slot " << c.slot;
+  EXPECT_EQ(lines[37], "<h1>") << "the report's own markup stays markup";
 }
 
 TEST(ReportDeathTest, ReportThatCannotBeCreatedEndsTheProcess) {
