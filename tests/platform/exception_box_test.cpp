@@ -94,13 +94,14 @@ struct Fault {
   const char* name;
 };
 
-// The real faults the helper raises, each with the name it must be given.
+// The faults the helper raises, each with the name it must be given.
 constexpr Fault kFaults[] = {
     {"segv", SIGSEGV, "Segmentation fault (SIGSEGV)"},
     {"overflow", SIGSEGV, "Segmentation fault (SIGSEGV)"},
     {"ill", SIGILL, "Illegal instruction (SIGILL)"},
     {"fpe", SIGFPE, "Integer divide by zero (SIGFPE)"},
     {"bus", SIGBUS, "Bus error (SIGBUS)"},
+    {"raise", SIGFPE, "Arithmetic exception (SIGFPE)"},
 };
 
 TEST(ExceptionBoxTest, EveryFaultOnAnyThreadIsNamedOnStandardErrorAndInTheBox) {

@@ -1,6 +1,7 @@
 /// @brief A program that faults on purpose, started as a program of ours
 /// would be: exception_helper FAULT main|worker, FAULT one of segv, ill,
-/// fpe, bus, overflow.
+/// fpe, bus, overflow, raise.
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ void Fault(const std::string& fault) {
   if (fault == "fpe") sink = DivideByZero();
   if (fault == "bus") sink = ReadPastEndOfFile();
   if (fault == "overflow") sink = Recurse(0);
+  // Sent, not raised by the processor: a code of the sender's kind.
+  if (fault == "raise") ::raise(SIGFPE);
 }
 
 }  // namespace
