@@ -1,4 +1,8 @@
 /// @brief Vantorin: the processor benchmark and stability test.
 #include "bench/startup.hpp"
+#include "platform/exception_box.hpp"
 
-int main() { vantorin::BenchmarkMain(); }
+int main(int argc, char** argv) {
+  platform::ShowExceptionBoxIfAsked(argc, argv);
+  vantorin::BenchmarkMain();
+}

@@ -2,13 +2,18 @@
 /// exceptions.
 #include "platform/system.hpp"
 
+#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <thread>
 
 namespace platform {
@@ -67,7 +72,36 @@ namespace {
 
 // Room for the handler even when the exception is a stack overflow.
 constexpr std::size_t kSignalStackSize = 64 * 1024;
-alignas(16) char signalStack[kSignalStackSize];
+
+// A thread's handler stack; the one it had before comes back when the
+// thread ends (a sanitizer's run time frees its own there).
+struct ExceptionStack {
+  std::unique_ptr<char[]> memory{new char[kSignalStackSize]};
+  stack_t previous{};
+  ExceptionStack() {
+    stack_t stack{};
+    stack.ss_sp = memory.get();
+    stack.ss_size = kSignalStackSize;
+    ::sigaltstack(&stack, &previous);
+  }
+  ~ExceptionStack() { ::sigaltstack(&previous, nullptr); }
+  ExceptionStack(const ExceptionStack&) = delete;
+  ExceptionStack& operator=(const ExceptionStack&) = delete;
+};
+
+constexpr int kExceptionSignals[] = {SIGSEGV, SIGILL, SIGFPE, SIGBUS};
+
+constexpr const char kBoxOption[] = "--processor-exception=";
+constexpr const char kSelf[] = "/proc/self/exe";
+
+// Made ready by AllowExceptionBox, while the process is sound: the handler
+// may only fill in numbers and call execve. An empty path: no box.
+char programPath[PATH_MAX];
+char boxArgument[sizeof kBoxOption + 32];
+char* boxArgv[] = {programPath, boxArgument, nullptr};
+// Lock-free, so usable in the handler: the first faulting thread reports.
+std::atomic<bool> reporting{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void WriteAll(const char* text) {
   std::size_t length = 0;
@@ -80,44 +114,97 @@ void WriteAll(const char* text) {
   }
 }
 
-const char* ExceptionName(int signal, int code) {
-  switch (signal) {
-    case SIGSEGV:
-      return "access violation (SIGSEGV)";
-    case SIGILL:
-      return "illegal instruction (SIGILL)";
-    case SIGBUS:
-      return "bus error (SIGBUS)";
-    case SIGFPE:
-      if (code == FPE_INTDIV) return "integer divide by zero (SIGFPE)";
-      if (code == FPE_INTOVF) return "integer overflow (SIGFPE)";
-      return "arithmetic exception (SIGFPE)";
-    default:
-      return "unknown exception";
-  }
+// Decimal digits of value at out, for the handler (no library formatting);
+// returns the end.
+char* PutDecimal(char* out, int value) {
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  if (value < 0) *out++ = '-';
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (count > 0) *out++ = digits[--count];
+  return out;
 }
 
 // Only async-signal-safe calls: the process is in an unknown state.
 void OnProcessorException(int signal, siginfo_t* info, void*) {
+  // Several workers may fault at once: one reports, the others wait for
+  // the process to be replaced or ended.
+  if (reporting.exchange(true)) {
+    for (;;) ::pause();
+  }
+  const int code = info ? info->si_code : 0;
   WriteAll("Processor exception: ");
-  WriteAll(ExceptionName(signal, info ? info->si_code : 0));
+  WriteAll(ProcessorExceptionName(signal, code));
   WriteAll("\n");
+  if (programPath[0] != '\0') {
+    char* end = PutDecimal(boxArgument + sizeof kBoxOption - 1, signal);
+    *end++ = ':';
+    *PutDecimal(end, code) = '\0';
+    ::execve(programPath, boxArgv, environ);
+    // The file may have gone since the start; the running image has not.
+    ::execve(kSelf, boxArgv, environ);
+  }
   ::_exit(128 + signal);
 }
 
 }  // namespace
 
-void InstallExceptionHandler() {
-  stack_t stack{};
-  stack.ss_sp = signalStack;
-  stack.ss_size = sizeof signalStack;
-  ::sigaltstack(&stack, nullptr);
+const char* ProcessorExceptionName(int signal, int code) {
+  switch (signal) {
+    case SIGSEGV:
+      return "Segmentation fault (SIGSEGV)";
+    case SIGILL:
+      return "Illegal instruction (SIGILL)";
+    case SIGBUS:
+      return "Bus error (SIGBUS)";
+    case SIGFPE:
+      if (code == FPE_INTDIV) return "Integer divide by zero (SIGFPE)";
+      if (code == FPE_INTOVF) return "Integer overflow (SIGFPE)";
+      return "Arithmetic exception (SIGFPE)";
+    default:
+      return "Unknown exception";
+  }
+}
 
+void UseExceptionStack() { thread_local ExceptionStack stack; }
+
+void InstallExceptionHandler() {
+  UseExceptionStack();
   struct sigaction action {};
   action.sa_sigaction = OnProcessorException;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // A second exception on the reporting thread ends the process at once
+  // rather than entering the handler again.
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGSEGV, SIGILL, SIGFPE, SIGBUS}) ::sigaction(signal, &action, nullptr);
+  for (int signal : kExceptionSignals) sigaddset(&action.sa_mask, signal);
+  for (int signal : kExceptionSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void AllowExceptionBox() {
+  const ssize_t length = ::readlink(kSelf, programPath, sizeof programPath - 1);
+  if (length <= 0) {
+    std::memcpy(programPath, kSelf, sizeof kSelf);
+  } else {
+    programPath[length] = '\0';
+  }
+  std::memcpy(boxArgument, kBoxOption, sizeof kBoxOption);
+}
+
+bool ExceptionBoxArgument(int argc, const char* const* argv, ProcessorException* exception) {
+  if (argc != 2 || std::strncmp(argv[1], kBoxOption, sizeof kBoxOption - 1) != 0) return false;
+  const char* text = argv[1] + sizeof kBoxOption - 1;
+  const char* end = text + std::strlen(text);
+  ProcessorException found;
+  auto [colon, error] = std::from_chars(text, end, found.signal);
+  if (error != std::errc() || colon == end || *colon != ':') return false;
+  auto [last, codeError] = std::from_chars(colon + 1, end, found.code);
+  if (codeError != std::errc() || last != end) return false;
+  *exception = found;
+  return true;
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-/// @brief Clock, sleeps, date and time, the shell opener, errors and crashes.
+/// @brief Clock, sleeps, date and time, the shell opener, errors and
+/// processor exceptions.
 #pragma once
 
 #include <cstdint>
@@ -38,12 +39,39 @@ bool IsLocalProgram(const std::string& name);
 /// the process with exit status -1 (255).
 [[noreturn]] void RuntimeError(const std::string& text);
 
-/// Makes a processor exception (SIGSEGV, SIGILL, SIGFPE, SIGBUS) end the
-/// process with the exception's name on standard error ("Processor
-/// exception: access violation (SIGSEGV)" and a line end) and exit status
-/// 128 + the signal's number. The calling thread gets a stack of its own for
-/// the handler, so that a stack overflow is reported too.
+/// The plain name of a processor exception with its signal, e.g.
+/// "Segmentation fault (SIGSEGV)"; the signal's code picks the finer
+/// SIGFPE names ("Integer divide by zero (SIGFPE)").
+const char* ProcessorExceptionName(int signal, int code);
+
+/// Makes a processor exception (SIGSEGV, SIGILL, SIGFPE, SIGBUS), on any
+/// thread, end the process: "Processor exception: " + its name + a line end
+/// on standard error, then, where the program allowed it (AllowExceptionBox),
+/// the program itself started again in this process to show the exception in
+/// a box; else, or when that start fails, exit status 128 + the signal's
+/// number at once. The calling thread gets a stack of its own for the
+/// handler (UseExceptionStack), so that a stack overflow is reported too.
 void InstallExceptionHandler();
+
+/// Gives the calling thread, for the rest of its life, a stack of its own for
+/// the exception handler; threads of CreateThread take one when they start.
+void UseExceptionStack();
+
+/// A processor exception handed to the program's new start.
+struct ProcessorException {
+  int signal = 0;
+  int code = 0;
+};
+
+/// Lets the exception handler start this program again (its file, resolved
+/// now while the process is sound) with the single argument that
+/// ExceptionBoxArgument recognises. Only a program whose main answers that
+/// argument may call it.
+void AllowExceptionBox();
+
+/// True, with the exception, when the command line is the handler's new
+/// start of the program (one argument, made by the handler).
+bool ExceptionBoxArgument(int argc, const char* const* argv, ProcessorException* exception);
 
 namespace testing {
 /// While set, OpenURL hands its argument (after the rules above) to the

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/system.hpp"
+
 namespace platform {
 
 class Thread {
@@ -23,6 +25,8 @@ ThreadPtr CreateThread(ThreadEntry entry, const std::string& data) {
   auto thread = std::make_shared<Thread>();
   // The worker holds the object too, so the flag outlives every handle.
   thread->handle = std::thread([thread, entry, data] {
+    // A worker's processor exception is reported like the GUI thread's.
+    UseExceptionStack();
     entry(data);
     thread->running.store(false, std::memory_order_release);
   });

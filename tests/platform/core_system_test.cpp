@@ -69,10 +69,10 @@ TEST_F(SystemTest, ProcessorExceptionsEndTheProcessWithTheirName) {
     int signal;
     const char* message;
   } cases[] = {
-      {SIGSEGV, "^Processor exception: access violation \\(SIGSEGV\\)\n$"},
-      {SIGILL, "^Processor exception: illegal instruction \\(SIGILL\\)\n$"},
-      {SIGBUS, "^Processor exception: bus error \\(SIGBUS\\)\n$"},
-      {SIGFPE, "^Processor exception: arithmetic exception \\(SIGFPE\\)\n$"},
+      {SIGSEGV, "^Processor exception: Segmentation fault \\(SIGSEGV\\)\n$"},
+      {SIGILL, "^Processor exception: Illegal instruction \\(SIGILL\\)\n$"},
+      {SIGBUS, "^Processor exception: Bus error \\(SIGBUS\\)\n$"},
+      {SIGFPE, "^Processor exception: Arithmetic exception \\(SIGFPE\\)\n$"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signal);
@@ -80,11 +80,11 @@ TEST_F(SystemTest, ProcessorExceptionsEndTheProcessWithTheirName) {
                 c.message);
   }
   EXPECT_EXIT((InstallExceptionHandler(), WriteThroughNull()), ::testing::ExitedWithCode(128 + SIGSEGV),
-              "^Processor exception: access violation \\(SIGSEGV\\)\n$");
+              "^Processor exception: Segmentation fault \\(SIGSEGV\\)\n$");
   EXPECT_EXIT((InstallExceptionHandler(), std::exit(DivideByZero())), ::testing::ExitedWithCode(128 + SIGFPE),
-              "^Processor exception: integer divide by zero \\(SIGFPE\\)\n$");
+              "^Processor exception: Integer divide by zero \\(SIGFPE\\)\n$");
   EXPECT_EXIT((InstallExceptionHandler(), std::exit(Recurse(0))), ::testing::ExitedWithCode(128 + SIGSEGV),
-              "^Processor exception: access violation \\(SIGSEGV\\)\n$");
+              "^Processor exception: Segmentation fault \\(SIGSEGV\\)\n$");
 }
 
 class OpenURLTest : public ::testing::Test {

@@ -1,0 +1,141 @@
+/// @brief Processor exceptions of a real program, on the GUI thread and on a
+/// worker: the line on standard error, the box, the exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;  // the exit status, or -1 when the program did not exit
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs the helper with the caller's environment but for the window-system
+// variables and the box's test seam, which come only from `settings`.
+Outcome RunHelper(const std::vector<std::string>& args, const std::vector<std::string>& settings) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
+        name != "VANTORIN_EXCEPTION_BOX_TEST")
+      environment.push_back(entry);
+  }
+  environment.insert(environment.end(), settings.begin(), settings.end());
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argvText{EXCEPTION_HELPER};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const fs::path folder = fs::path(::testing::TempDir()) / ("exception_box_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string out = (folder / "out").string(), err = (folder / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Outcome run;
+  if (spawned != 0) return run;
+  // A box waiting for a user that is not there would hang the test.
+  int wstatus = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wstatus, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  run.out = Slurp(out);
+  run.err = Slurp(err);
+  fs::remove_all(folder);
+  return run;
+}
+
+// Qt may add notes of its own on standard error after the handler's line.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+struct Fault {
+  const char* fault;
+  int signal;
+  const char* name;
+};
+
+// The faults the helper raises, each with the name it must be given.
+constexpr Fault kFaults[] = {
+    {"segv", SIGSEGV, "Segmentation fault (SIGSEGV)"},
+    {"overflow", SIGSEGV, "Segmentation fault (SIGSEGV)"},
+    {"ill", SIGILL, "Illegal instruction (SIGILL)"},
+    {"fpe", SIGFPE, "Integer divide by zero (SIGFPE)"},
+    {"bus", SIGBUS, "Bus error (SIGBUS)"},
+    {"raise", SIGFPE, "Arithmetic exception (SIGFPE)"},
+};
+
+TEST(ExceptionBoxTest, EveryFaultOnAnyThreadIsNamedOnStandardErrorAndInTheBox) {
+  for (const Fault& f : kFaults) {
+    for (const char* thread : {"main", "worker"}) {
+      SCOPED_TRACE(std::string(f.fault) + " on the " + thread + " thread");
+      const Outcome run = RunHelper({f.fault, thread}, {"VANTORIN_EXCEPTION_BOX_TEST=1"});
+      EXPECT_EQ(run.status, 128 + f.signal);
+      EXPECT_EQ(FirstLine(run.err), std::string("Processor exception: ") + f.name + "\n");
+      EXPECT_EQ(run.out, std::string("Processor exception\n") + f.name + "\n");
+    }
+  }
+}
+
+TEST(ExceptionBoxTest, WithoutAWindowSystemTheProcessEndsAtOnce) {
+  const std::vector<std::string> settings[] = {
+      {},                                              // no display at all
+      {"DISPLAY=:45", "QT_QPA_PLATFORM=offscreen"},    // nothing to show it on
+      {"DISPLAY=:4711", "QT_QPA_PLATFORM=xcb"},        // a display nobody serves
+  };
+  for (const auto& s : settings) {
+    SCOPED_TRACE(s.empty() ? "no display" : s.front() + " " + s.back());
+    const Outcome run = RunHelper({"fpe", "worker"}, s);
+    EXPECT_EQ(run.status, 128 + SIGFPE);
+    EXPECT_EQ(FirstLine(run.err), "Processor exception: Integer divide by zero (SIGFPE)\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ExceptionBoxTest, AnOrdinaryStartShowsNoBox) {
+  const Outcome run = RunHelper({}, {"VANTORIN_EXCEPTION_BOX_TEST=1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
