@@ -34,18 +34,26 @@ void About() { ShowAbout(aboutButton); }
 struct Action {
   Gadget** source;
   void (*run)();
+  bool onButtonPanel;  // the core and function buttons, out of reach during a test
 };
 constexpr std::array kActions{
-    Action{&coreButton1, StartTest1},    Action{&coreButton2, StartTest2},
-    Action{&coreButton4, StartTest4},    Action{&coreButton8, StartTest8},
-    Action{&coreButton12, StartTest12},  Action{&coreButton16, StartTest16},
-    Action{&coreButton24, StartTest24},  Action{&coreButton48, StartTest48},
-    Action{&stopButton, RequestStop},    Action{&publishButton, OpenResultsPage},
-    Action{&updatesButton, OpenUpdatePage}, Action{&donateButton, OpenDonationPage},
-    Action{&verifyButton, OpenVerify},  Action{&loadButton, Load},
-    Action{&saveButton, SaveProfile},   Action{&helpButton, Help},
-    Action{&aboutButton, About},
+    Action{&coreButton1, StartTest1, true},          Action{&coreButton2, StartTest2, true},
+    Action{&coreButton4, StartTest4, true},          Action{&coreButton8, StartTest8, true},
+    Action{&coreButton12, StartTest12, true},        Action{&coreButton16, StartTest16, true},
+    Action{&coreButton24, StartTest24, true},        Action{&coreButton48, StartTest48, true},
+    Action{&stopButton, RequestStop, false},         Action{&publishButton, OpenResultsPage, true},
+    Action{&updatesButton, OpenUpdatePage, true},    Action{&donateButton, OpenDonationPage, true},
+    Action{&verifyButton, OpenVerify, true},         Action{&loadButton, Load, true},
+    Action{&saveButton, SaveProfile, true},          Action{&helpButton, Help, true},
+    Action{&aboutButton, About, true},
 };
+
+/// Hiding the button panel keeps new clicks from a running test, but not the
+/// clicks that Qt took while it still showed (in a pump of Save's flashes, or
+/// in one batch with the click that started the test): they wait in the queue
+/// behind the start. Run, a second start would put two workers into each
+/// kernel instance of the running test and turn sound cores red.
+bool Dropped(const Action& action) { return action.onButtonPanel && TestInProgress(); }
 
 void OpenWebPage(const char* path) { platform::OpenURL(WebPageAddress(path)); }
 
@@ -101,7 +109,7 @@ void HandleEvent() {
     case EVENT_GADGETACTION:
       for (const Action& action : kActions) {
         if (EventSource() == *action.source) {
-          action.run();
+          if (!Dropped(action)) action.run();
           break;
         }
       }

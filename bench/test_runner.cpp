@@ -49,6 +49,11 @@ constexpr int kSettleMs = 1000;
 /// second at 50 Hz).
 constexpr std::int32_t kCheckTick = 3;
 
+/// Set by StartTest, cleared at the very end of FinishTest. `runLevel` does
+/// not serve: it is set only after StartTest's first pump and reads "done"
+/// while FinishTest still pumps and sleeps.
+bool testInProgress = false;
+
 const TestShape* ShapeOf(int cores) {
   for (const TestShape& shape : kShapes) {
     if (shape.cores == cores) return &shape;
@@ -100,6 +105,8 @@ void testing::SetCoreKernel(int core, CoreKernel kernel) {
   coreKernel[static_cast<std::size_t>(core)] = kernel != nullptr ? kernel : kernel::sieve_count_for(core);
 }
 
+bool TestInProgress() { return testInProgress; }
+
 void ShowRunLabels() {
   std::array<Gadget*, kRunLabels.size()> labels{};
   for (std::size_t i = 0; i < kRunLabels.size(); ++i) {
@@ -114,6 +121,7 @@ void StartTest(int cores) {
   if (shape == nullptr) return;
   using namespace platform;
 
+  testInProgress = true;
   elapsedMs = 0;
   // Nothing sets the caption back: a button that started a test stays red.
   SetGadgetTextColor(*shape->button, 255, 0, 0);
@@ -196,6 +204,7 @@ void FinishTest(int cores) {
   RaiseGadget(buttonPanel);
   DisableGadget(stopButton);
   EnableGadget(saveButton);
+  testInProgress = false;
 }
 
 }  // namespace vantorin

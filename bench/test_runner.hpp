@@ -22,6 +22,10 @@ inline void StartTest16() { StartTest(16); }
 inline void StartTest24() { StartTest(24); }
 inline void StartTest48() { StartTest(48); }
 
+/// True from the start of `StartTest` to the end of `FinishTest`: the whole
+/// span in which a second start would run over this test's kernel instances.
+bool TestInProgress();
+
 /// Every timer tick: ends the program after STOP, and runs the progress check
 /// of the running test on every second tick.
 void HandleTimerTick();

@@ -13,23 +13,14 @@
 namespace vantorin {
 namespace {
 
-using testing::Click;
+using testing::ClickOnClearedQueue;
+using testing::ClickOnScreen;
 using testing::FindWindow;
 using testing::RunLoopUntil;
 using testing::Script;
 using testing::Widget;
 
 std::int32_t SoundCore() { return kExpectedResult; }
-
-/// Clicks where the gadget shows, through its window, so that the click goes
-/// to whatever the user would hit there (after a test, the run labels lie
-/// over the function buttons).
-void ClickOnScreen(platform::Gadget* gadget) {
-  platform::ClearEvents();
-  QWidget* widget = Widget(gadget);
-  QWidget* window = widget->window();
-  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
-}
 
 class DialogsInProgramTest : public testing::ProgramTest {
  protected:
@@ -53,7 +44,7 @@ TEST_F(DialogsInProgramTest, HelpAboutAndLoadOpenTheirWindowsFromTheMainWindow) 
                shown = true;
                testing::CloseBox(FindWindow(c));
              }}});
-    Click(button);
+    ClickOnClearedQueue(button);
     ASSERT_TRUE(RunLoopUntil([&] { return shown; })) << caption.toStdString();
     EXPECT_EQ(FindWindow(caption), nullptr);
   }
@@ -62,7 +53,7 @@ TEST_F(DialogsInProgramTest, HelpAboutAndLoadOpenTheirWindowsFromTheMainWindow) 
 
 TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
   vantorin::testing::SetCoreKernel(1, SoundCore);
-  Click(coreButton1);
+  ClickOnClearedQueue(coreButton1);
   ASSERT_TRUE(RunLoopUntil([] { return Widget(saveButton)->isEnabled() && Widget(buttonPanel)->isVisible(); }));
   const std::string time = FormatTime(elapsedMs, kProfileTimeFormat);
 
@@ -74,6 +65,7 @@ TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
       {{nameDialog, [&] { testing::Type(field(0), "Quendrel"); }},
        {nameDialog, [&] { testing::Type(field(1), "one core"); }},
        {nameDialog, [&] { testing::Click(testing::ChildrenInOrder<QAbstractButton>(FindWindow(nameDialog)).at(0)); }}});
+  platform::ClearEvents();
   ClickOnScreen(saveButton);
   // The loop returns once the Save action, flashes included, has ended.
   ASSERT_TRUE(RunLoopUntil([] { return testing::ScriptDone(); }));
@@ -98,6 +90,7 @@ TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
              checked = true;
              testing::CloseBox(Widget(mainWindow));  // ends only the view
            }}});
+  platform::ClearEvents();
   ClickOnScreen(loadButton);
   ASSERT_TRUE(RunLoopUntil([&] { return checked; }));
   testing::RunTicks(2);  // the close was used up: the program runs on

@@ -79,12 +79,24 @@ inline QWidget* Widget(platform::Gadget* gadget) { return platform::testing::Gad
 inline QColor Background(platform::Gadget* field) { return Widget(field)->palette().color(QPalette::Base); }
 inline QColor Caption(platform::Gadget* button) { return Widget(button)->palette().color(QPalette::ButtonText); }
 
-/// Clicks a gadget as the user does. The queue is emptied first: every pump
-/// of the program takes the oldest event unhandled, so a click queued behind
-/// a backlog of ticks could be taken by one of their checks.
-inline void Click(platform::Gadget* gadget) {
+/// Clicks a gadget as the user does; its action joins whatever waits in the
+/// queue, as a click taken while the program sleeps or pumps does.
+inline void Click(platform::Gadget* gadget) { QTest::mouseClick(Widget(gadget), Qt::LeftButton); }
+
+/// Clicks where the gadget shows, through its window, so that the click goes
+/// to whatever the user would hit there; the queue is left as it is.
+inline void ClickOnScreen(platform::Gadget* gadget) {
+  QWidget* widget = Widget(gadget);
+  QWidget* window = widget->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+}
+
+/// Empties the queue, then clicks: every pump of the program takes the oldest
+/// event unhandled, so a click queued behind a backlog of ticks could be taken
+/// by one of their checks.
+inline void ClickOnClearedQueue(platform::Gadget* gadget) {
   platform::ClearEvents();
-  QTest::mouseClick(Widget(gadget), Qt::LeftButton);
+  Click(gadget);
 }
 
 /// Runs the event loop until `done` holds; false when it did not within the

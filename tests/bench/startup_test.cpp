@@ -2,8 +2,15 @@
 /// and the event loop's rules, on the real program offscreen.
 #include "bench/startup.hpp"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QRect>
+#include <QStringList>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -11,6 +18,7 @@
 #include "bench/settings.hpp"
 #include "bench/test_runner.hpp"
 #include "program_fixture.hpp"
+#include "tests/bench/dialog_harness.hpp"
 
 namespace vantorin {
 namespace {
@@ -123,7 +131,7 @@ TEST_F(StartUpTest, InformationFileOfAnEarlierRunIsDeletedBeforeTheImport) {
 
 TEST_F(StartUpTest, VerifyWindowOpensAndItsCloseBoxOnlyHidesIt) {
   for (int round = 0; round < 2; ++round) {
-    testing::Click(verifyButton);
+    testing::ClickOnClearedQueue(verifyButton);
     ASSERT_TRUE(RunLoopUntil([] { return Widget(verifyWindow)->isVisible(); }));
     EXPECT_FALSE(Widget(verifyButton)->isEnabled());
     platform::ClearEvents();
@@ -139,7 +147,7 @@ TEST_F(StartUpTest, WebButtonsOpenTheirPagesOnEveryPress) {
   testing::OpenedUrls().clear();
   for (platform::Gadget* button : {publishButton, updatesButton, donateButton, publishButton}) {
     const std::size_t opened = testing::OpenedUrls().size();
-    testing::Click(button);
+    testing::ClickOnClearedQueue(button);
     ASSERT_TRUE(RunLoopUntil([&] { return testing::OpenedUrls().size() == opened + 1; }));
   }
   const std::string host = std::string("http://") + webHost;
@@ -163,6 +171,123 @@ TEST_F(StartUpTest, ActionsAndClosesFromOtherGadgetsDoNothing) {
   EXPECT_TRUE(Widget(buttonPanel)->isVisible());
 }
 
+/// Kernel calls of all cores since the last reset.
+std::atomic<int> kernelCalls{0};
+/// A prime count that keeps its instance busy for longer than a start's
+/// settling second, as a real count of many cores does, and comes out wrong
+/// when a second worker enters the same instance meanwhile, as two workers
+/// sharing one bit array do.
+template <int Core>
+std::int32_t SharedInstanceCount() {
+  static std::atomic<int> inside{0};
+  kernelCalls.fetch_add(1);
+  const bool alone = inside.fetch_add(1) == 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const bool stillAlone = inside.fetch_sub(1) == 1;
+  return alone && stillAlone ? kExpectedResult : 70124720;
+}
+
+/// One test at a time, also for clicks that Qt took while the button panel
+/// still showed and that wait in the queue behind the test they started.
+class OneTestAtATimeTest : public testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    vantorin::testing::SetCoreKernel(1, SharedInstanceCount<1>);
+    vantorin::testing::SetCoreKernel(2, SharedInstanceCount<2>);
+    // A completed test first, so that Save is enabled and posts its action.
+    testing::ClickOnClearedQueue(coreButton1);
+    ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
+    ASSERT_TRUE(Widget(saveButton)->isEnabled());
+    kernelCalls = 0;
+  }
+  void TearDown() override {
+    testing::FinishScript();
+    platform::testing::SetRequestFileAnswer(nullptr);
+    for (int k = 1; k <= 2; ++k) vantorin::testing::SetCoreKernel(k, nullptr);
+  }
+  /// Runs the loop until the 2-core test has ended and some ticks later, by
+  /// which time nothing queued before it is left; then exactly that one test
+  /// has run, with sound results.
+  static void ExpectOneSoundTwoCoreTest() {
+    ASSERT_TRUE(RunLoopUntil([] { return runLevel == 200; }));
+    ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
+    RunTicks(10);
+    EXPECT_EQ(kernelCalls.load(), 2);
+    EXPECT_EQ(lastCores, 2);
+    EXPECT_TRUE(Widget(buttonPanel)->isVisible());
+    EXPECT_TRUE(Widget(saveButton)->isEnabled());
+    for (std::size_t k = 1; k <= 2; ++k) {
+      EXPECT_EQ(platform::GadgetText(resultFields[k]), "55394685") << "core " << k;
+      EXPECT_EQ(testing::Background(resultFields[k]), QColor(0, 255, 0)) << "core " << k;
+    }
+  }
+};
+
+TEST_F(OneTestAtATimeTest, PanelActionsQueuedBehindATestDoNothing) {
+  // Any window that Save, Load or Help would open is recorded and closed, so
+  // that their modal loops cannot hold the test.
+  QStringList opened;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible() || window->windowTitle().isEmpty() || window == Widget(mainWindow) ||
+          window == Widget(verifyWindow))
+        continue;
+      opened << window->windowTitle();
+      window->close();
+    }
+  });
+  closer.start(5);
+  bool asked = false;
+  platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest&) {
+    asked = true;
+    return std::string();
+  });
+  // Clicks taken in one batch while the panel shows: the first starts the
+  // test, the others wait behind it.
+  platform::ClearEvents();
+  for (platform::Gadget* button :
+       {coreButton2, coreButton2, coreButton2, saveButton, loadButton, helpButton, coreButton4, coreButton2})
+    testing::Click(button);
+  ASSERT_EQ(platform::QueuedEvents(), 8);
+  ExpectOneSoundTwoCoreTest();
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+}
+
+TEST_F(OneTestAtATimeTest, ClicksDuringSavesFlashesStartOneTest) {
+  const QString names = "User Name And Test Name";
+  auto field = [names](std::size_t i) { return testing::ChildrenInOrder<QLineEdit>(testing::FindWindow(names)).at(i); };
+  testing::Script(
+      {{names, [&] { testing::Type(field(0), "Quendrel"); }},
+       {names, [&] { testing::Type(field(1), "queued"); }},
+       {names, [&] { testing::Click(testing::ChildrenInOrder<QAbstractButton>(testing::FindWindow(names)).at(0)); }}});
+  // Once the profile is written, "OK" flashes on Save while the program
+  // sleeps and pumps, and the user keeps clicking the 2-core button: each of
+  // the flashes' pumps takes the oldest event, so some clicks are left.
+  const auto saved = [] {
+    for (const auto& entry : std::filesystem::directory_iterator("data"))
+      if (entry.path().filename().string().rfind("Quendrel_queued__", 0) == 0) return true;
+    return false;
+  };
+  bool saveReturned = false;
+  int clicks = 0;
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if (saveReturned || !saved()) return;
+    for (int i = 0; i < 2; ++i, ++clicks) testing::Click(coreButton2);
+  });
+  clicker.start(5);
+  platform::ClearEvents();
+  testing::Click(saveButton);
+  // The Save action is the first in the queue: once the loop regains control,
+  // it has returned, flashes included.
+  ASSERT_TRUE(RunLoopUntil([&] { return saveReturned = testing::ScriptDone() && clicks > 0; }));
+  clicker.stop();
+  ASSERT_GT(platform::QueuedEvents(), 0);
+  ExpectOneSoundTwoCoreTest();
+}
+
 std::int32_t NeverReturns() {
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
@@ -175,7 +300,7 @@ class StartUpDeathTest : public testing::ProgramTest {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
   static void StartEndlessTest() {
     vantorin::testing::SetCoreKernel(1, NeverReturns);
-    testing::Click(coreButton1);
+    testing::ClickOnClearedQueue(coreButton1);
     RunLoopUntil([] { return runLevel == 100; });
     RunTicks(4);
   }
@@ -185,7 +310,7 @@ TEST_F(StartUpDeathTest, StopEndsTheProgramAtTheNextTick) {
   EXPECT_EXIT(
       {
         StartEndlessTest();
-        testing::Click(stopButton);
+        testing::ClickOnClearedQueue(stopButton);
         // The loop returns right after the STOP action, before any later tick.
         if (!RunLoopUntil([] { return stopRequest == kStopRequested; })) std::_Exit(1);
         RunTicks(1);

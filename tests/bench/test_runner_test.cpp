@@ -51,7 +51,7 @@ class TestRunnerTest : public testing::ProgramTest {
   }
   /// Presses a core button and runs the loop until the test has completed.
   static void RunTest(platform::Gadget* button) {
-    testing::Click(button);
+    testing::ClickOnClearedQueue(button);
     ASSERT_TRUE(RunLoopUntil([] { return !Widget(buttonPanel)->isVisible(); }));
     ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
   }
@@ -60,7 +60,7 @@ class TestRunnerTest : public testing::ProgramTest {
 };
 
 TEST_F(TestRunnerTest, OneCoreWithTheRealKernelIsGreenAndTimed) {
-  testing::Click(coreButton1);
+  testing::ClickOnClearedQueue(coreButton1);
   // The click starts the test within the loop: panel hidden, STOP usable.
   ASSERT_TRUE(RunLoopUntil([] { return runLevel == 100; }));
   EXPECT_FALSE(Widget(buttonPanel)->isVisible());
@@ -109,7 +109,7 @@ TEST_F(TestRunnerTest, SmallTestsResetBackgroundsAndLargeOnesKeepThem) {
   // 24 cores after 48: texts reset, backgrounds kept until the completion.
   UseKernels([](int) { return SoundWhenReleased; });
   released = false;
-  testing::Click(coreButton24);
+  testing::ClickOnClearedQueue(coreButton24);
   ASSERT_TRUE(RunLoopUntil([] { return runLevel == 2400; }));
   for (int k = 1; k <= kMaxCores; ++k) {
     EXPECT_EQ(Text(Field(k)), "0") << k;
@@ -126,7 +126,7 @@ TEST_F(TestRunnerTest, SmallTestsResetBackgroundsAndLargeOnesKeepThem) {
   // 4 cores after that: every field "0" on white at the start, 5..48 stay so.
   UseKernels([](int) { return SoundWhenReleased; });
   released = false;
-  testing::Click(coreButton4);
+  testing::ClickOnClearedQueue(coreButton4);
   ASSERT_TRUE(RunLoopUntil([] { return runLevel == 400; }));
   for (int k = 1; k <= kMaxCores; ++k) {
     EXPECT_EQ(Text(Field(k)), "0") << k;
@@ -142,7 +142,7 @@ TEST_F(TestRunnerTest, SmallTestsResetBackgroundsAndLargeOnesKeepThem) {
 TEST_F(TestRunnerTest, AResultIsShownBeforeItsWorkerCountsFinished) {
   UseKernels([](int) { return SoundWhenReleased; });
   released = false;
-  testing::Click(coreButton1);
+  testing::ClickOnClearedQueue(coreButton1);
   ASSERT_TRUE(RunLoopUntil([] { return runLevel == 100; }));
   // As if the worker had published its result and not yet returned.
   coreResult[1].store(kExpectedResult, std::memory_order_release);

@@ -21,7 +21,7 @@ using testing::Widget;
 class TestRunnerThreadsTest : public testing::ProgramTest {};
 
 TEST_F(TestRunnerThreadsTest, TwoRealCoresAreVerifiedGreen) {
-  testing::Click(coreButton2);
+  testing::ClickOnClearedQueue(coreButton2);
   ASSERT_TRUE(testing::RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); },
                                     std::chrono::minutes(5)));
   for (int k = 1; k <= 2; ++k) {
