@@ -1,20 +1,62 @@
 # shellcheck shell=bash
 # Shared parts of the end-to-end scripts; sourced, never run on its own.
 #
+# Set-up and processes
 #   e2e_require TOOL...          skip the test (status 77) when a tool is missing
 #   e2e_fail MESSAGE...          report a failure on stderr and exit 1
-#   e2e_start_xvfb               start Xvfb on a display it picks itself (-displayfd)
-#                                and export DISPLAY; fail when it never answers
+#   e2e_start_xvfb               start Xvfb on a display it picks itself (-displayfd),
+#                                export DISPLAY and a private XDG_RUNTIME_DIR; fail
+#                                when it never answers
+#   e2e_start_openbox            start openbox on that display and wait until it
+#                                manages it; its pid in E2E_WM_PID
+#   e2e_start_vantorin RUN_FOLDER LOG [PROGRAM]
+#                                start PROGRAM (vantorin) in $E2E_WORK/run, a fresh
+#                                copy of RUN_FOLDER with a data folder; its output
+#                                goes to LOG, its pid to E2E_APP_PID
+#   e2e_expect_exit PID STATUS WHAT [LOG]
+#                                wait for a started process; fail unless it ended
+#                                with STATUS (showing the end of its LOG)
 #   e2e_track PID                a process that cleanup ends (in reverse order)
 #   e2e_untrack PID              one that has ended and been waited for
+#   e2e_stop PID                 end a tracked process now and wait for it
+#   e2e_cpu_ticks PID            processor time so far, in clock ticks
+#
+# Waiting (every wait has a limit in seconds and names what it waits for)
+#   e2e_poll SECONDS COMMAND...  run COMMAND every 0.1 s until it succeeds; status 1
+#                                once SECONDS have passed
 #   e2e_wait_until SECONDS WHAT COMMAND...
-#                                run COMMAND every 0.1 s until it succeeds; fail
-#                                naming WHAT once SECONDS have passed
+#                                the same, failing naming WHAT
 #   e2e_wait_window SECONDS WHAT PATTERN
 #                                print the id of the first visible window whose
 #                                name matches PATTERN (xdotool regex) once one shows
 #   e2e_wait_no_window SECONDS WHAT PATTERN
 #                                wait until no visible window's name matches PATTERN
+#   e2e_wait_file SECONDS WHAT FOLDER NAME
+#                                wait for a file matching NAME (find -name) below
+#                                FOLDER; its path in E2E_FILE
+#
+# Windows and the screen (offsets from a window's client area, which stays
+# right under a reparenting window manager)
+#   e2e_client WINDOW            print the client area: x y width height
+#   e2e_click WINDOW DX DY [OPTION...]
+#                                click there; OPTIONs go to xdotool click
+#                                (--repeat N --delay MS)
+#   e2e_pixel WINDOW DX DY [SCREENSHOT]
+#                                print the colour there ("R,G,B", 0 to 255) on the
+#                                screen now or in a screenshot of the whole screen
+#   e2e_wait_pixel SECONDS WHAT WINDOW DX DY COLOUR...
+#                                wait until it shows one of the COLOURs; the one
+#                                seen in E2E_COLOUR
+#   e2e_wait_green SECONDS WHAT WINDOW DX DY
+#                                wait for a core's result field (named WHAT) to show
+#                                its verdict; fail unless it is green
+#   e2e_wait_painted SECONDS WHAT WINDOW
+#                                wait until the window's client area shows more than
+#                                one colour (the server's blank before its first paint)
+#   e2e_type_names DIALOG USER TEST
+#                                type both names into the name dialog (not confirmed)
+#   e2e_answer_requester WINDOW PATH
+#                                type a path into a file requester and confirm it
 #
 # Sourcing it sets `set -euo pipefail`, makes the scratch folder $E2E_WORK and a
 # trap that ends the tracked processes and removes that folder on exit.
@@ -22,6 +64,10 @@ set -euo pipefail
 
 E2E_WORK=$(mktemp -d)
 e2e_pids=()
+
+# Colours of the result fields and the button panel's face, for the scripts.
+# shellcheck disable=SC2034
+readonly E2E_GREEN="0,255,0" E2E_RED="255,0,0" E2E_FACE="245,245,245"
 
 e2e_cleanup() {
   local i
@@ -55,24 +101,63 @@ e2e_untrack() {
   done
   e2e_pids=("${e2e_pids[@]}")
 }
+e2e_stop() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  e2e_untrack "$1"
+}
 
-e2e_wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
+e2e_expect_exit() {
+  local pid=$1 expected=$2 what=$3 log=${4:-} status=0
+  wait "$pid" || status=$?
+  e2e_untrack "$pid"
+  ((status == expected)) || e2e_fail "$what ended with status $status, not $expected${log:+; its output:
+$(tail -n 20 "$log")}"
+}
+
+e2e_cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+e2e_poll() {
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@"; do
-    ((SECONDS < deadline)) || e2e_fail "$what (waited ${seconds} s)"
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
 }
 
-# Helpers of the waits below (called through e2e_wait_until).
+e2e_wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  e2e_poll "$seconds" "$@" || e2e_fail "$what (waited ${seconds} s)"
+}
+
+# Helpers of the waits below (called through e2e_poll).
 e2e_xvfb_ready() {
   [[ -s $E2E_WORK/xvfb.display ]] && return 0
   kill -0 "$1" 2>/dev/null || e2e_fail "Xvfb ended at start: $(cat "$E2E_WORK/xvfb.log")"
   return 1
 }
 e2e_no_window() { [[ -z $(xdotool search --onlyvisible --name "$1" 2>/dev/null) ]]; }
+e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+e2e_file_found() {
+  E2E_FILE=$(find "$1" -name "$2" | head -n1)
+  [[ -n $E2E_FILE ]]
+}
+e2e_pixel_among() {
+  local window=$1 dx=$2 dy=$3 colour
+  shift 3
+  E2E_COLOUR=$(e2e_pixel "$window" "$dx" "$dy")
+  for colour in "$@"; do
+    [[ $E2E_COLOUR == "$colour" ]] && return 0
+  done
+  return 1
+}
+e2e_painted() {
+  local x y w h
+  read -r x y w h < <(e2e_client "$1")
+  (($(import -window root -crop "${w}x${h}+$x+$y" -format '%k' info:) > 1))
+}
 
 e2e_start_xvfb() {
   local xvfb_pid display
@@ -84,7 +169,27 @@ e2e_start_xvfb() {
   display=$(head -n1 "$E2E_WORK/xvfb.display")
   export DISPLAY=":$display"
   xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
-  unset QT_QPA_PLATFORM
+  # Qt wants a runtime folder of its own and must not pick another platform.
+  mkdir -m 700 "$E2E_WORK/runtime"
+  export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+e2e_start_openbox() {
+  openbox >"$E2E_WORK/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  e2e_track "$E2E_WM_PID"
+  e2e_wait_until 20 "openbox never managed the display" e2e_wm_ready
+}
+
+e2e_start_vantorin() {
+  local run_folder=$1 log=$2 program=${3:-vantorin}
+  rm -rf "$E2E_WORK/run"
+  cp -r "$run_folder"/. "$E2E_WORK/run"
+  mkdir -p "$E2E_WORK/run/data"
+  (cd "$E2E_WORK/run" && exec "./$program") >"$log" 2>&1 &
+  E2E_APP_PID=$!
+  e2e_track "$E2E_APP_PID"
 }
 
 e2e_wait_window() {
@@ -95,3 +200,59 @@ e2e_wait_window() {
 }
 
 e2e_wait_no_window() { e2e_wait_until "$1" "$2 did not close" e2e_no_window "$3"; }
+
+e2e_wait_file() { e2e_wait_until "$1" "$2" e2e_file_found "$3" "$4"; }
+
+# xwininfo, not xdotool's geometry: under a reparenting window manager the
+# latter adds the frame's offset twice.
+e2e_client() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+                           /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print x, y, w, h}'
+}
+
+e2e_click() {
+  local window=$1 dx=$2 dy=$3 x y
+  shift 3
+  read -r x y _ < <(e2e_client "$window")
+  xdotool mousemove --sync $((x + dx)) $((y + dy)) click "$@" 1
+}
+
+e2e_pixel() {
+  local window=$1 dx=$2 dy=$3 shot=${4:-} x y
+  local format='%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]'
+  read -r x y _ < <(e2e_client "$window")
+  if [[ -n $shot ]]; then
+    convert "$shot" -crop "1x1+$((x + dx))+$((y + dy))" -format "$format" info:
+  else
+    import -window root -crop "1x1+$((x + dx))+$((y + dy))" -format "$format" info:
+  fi
+}
+
+e2e_wait_pixel() {
+  local seconds=$1 what=$2
+  shift 2
+  E2E_COLOUR=""
+  e2e_poll "$seconds" e2e_pixel_among "$@" || e2e_fail "$what (waited ${seconds} s; last colour $E2E_COLOUR)"
+}
+
+e2e_wait_green() {
+  e2e_wait_pixel "$1" "$2 showed no verdict" "$3" "$4" "$5" "$E2E_GREEN" "$E2E_RED"
+  [[ $E2E_COLOUR == "$E2E_GREEN" ]] || e2e_fail "$2 is red"
+}
+
+e2e_wait_painted() { e2e_wait_until "$1" "$2 was never painted" e2e_painted "$3"; }
+
+# The user field has the focus when the dialog opens; Tab reaches the test
+# name's field.
+e2e_type_names() {
+  xdotool windowfocus --sync "$1"
+  xdotool type --delay 20 "$2"
+  xdotool key Tab
+  xdotool type --delay 20 "$3"
+}
+
+e2e_answer_requester() {
+  xdotool windowfocus --sync "$1"
+  xdotool type --delay 10 "$2"
+  xdotool key Return
+}

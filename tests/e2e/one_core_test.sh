@@ -9,7 +9,7 @@
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3
-e2e_require Xvfb xdotool import convert compare
+e2e_require Xvfb xdotool xwininfo import convert compare
 work=$E2E_WORK
 
 # Client-area offsets of the gadgets (main window: the 1-core and Verify
@@ -21,31 +21,14 @@ readonly result1_x=200 result1_y=15
 readonly load_x=338 load_y=19
 readonly save_x=418 save_y=19
 
-cp -r "$run_folder"/. "$work/run"
-mkdir -p "$work/run/data" "$artifacts"
-
+mkdir -p "$artifacts"
 e2e_start_xvfb
+e2e_start_vantorin "$run_folder" "$artifacts/vantorin.log"
 
-(cd "$work/run" && exec ./vantorin) >"$artifacts/vantorin.log" 2>&1 &
-app_pid=$!
-e2e_track "$app_pid"
-
-origin() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
-click() {
-  local window=$1 dx=$2 dy=$3 x y
-  read -r x y < <(origin "$window")
-  xdotool mousemove --sync $((x + dx)) $((y + dy)) click 1
-}
-# The colour of one screen pixel, at an offset from a window's client area.
-pixel() {
-  local window=$1 dx=$2 dy=$3 x y
-  read -r x y < <(origin "$window")
-  import -window root -crop "1x1+$((x + dx))+$((y + dy))" -format '%[pixel:p{0,0}]' info:
-}
 # The Save button as it shows now (60 x 16 around its middle).
 save_button_shot() {
   local x y
-  read -r x y < <(origin "$main_window")
+  read -r x y _ < <(e2e_client "$main_window")
   import -window root -crop "60x16+$((x + save_x - 30))+$((y + save_y - 8))" +repage "$1"
 }
 # Succeeds when two pictures are the same, fails when they differ; an error
@@ -60,28 +43,22 @@ same_picture() {
 # The final caption appears once start-up (with the system tool) is done.
 main_window=$(e2e_wait_window 60 "the main window" '^Vantorin V3.0.2$')
 
-click "$main_window" "$verify_x" "$verify_y"
+e2e_click "$main_window" "$verify_x" "$verify_y"
 verify_window=$(e2e_wait_window 10 "the verify window" '^Vantorin V3.0.2 - Verify$')
 
 # Core 1's result field turns pure green once the test has completed.
-click "$main_window" "$core1_x" "$core1_y"
-core1_green() {
-  local colour
-  colour=$(pixel "$verify_window" "$result1_x" "$result1_y")
-  [[ $colour == "srgb(0,255,0)" || $colour == "lime" ]]
-}
-e2e_wait_until 120 "core 1 never turned green" core1_green
+e2e_click "$main_window" "$core1_x" "$core1_y"
+e2e_wait_green 120 "core 1's result" "$verify_window" "$result1_x" "$result1_y"
 shot="$artifacts/one_core_test.png"
 # The completion shows the button panel again a second later; until then the
 # Save button's place shows the panel's background, not the button's face.
-save_face() { [[ $(pixel "$main_window" "$((save_x - 30))" "$save_y") == "srgb(245,245,245)" ]]; }
-e2e_wait_until 20 "the buttons did not show again" save_face
+e2e_wait_pixel 20 "the buttons did not show again" "$main_window" "$((save_x - 30))" "$save_y" "$E2E_FACE"
 import -window root "$shot"
 echo "core 1 verified green; screenshot: $shot"
 
-# Save under typed names: the user field has the focus when the dialog opens;
-# every typed character is one change, so OK is enabled, reached by Tab.
-click "$main_window" "$save_x" "$save_y"
+# Save under typed names: every typed character is one change, so OK is
+# enabled, reached by Tab.
+e2e_click "$main_window" "$save_x" "$save_y"
 names=$(e2e_wait_window 10 "the name dialog" '^User Name And Test Name')
 # Off the button, so that it shows no hover; the shot before the
 # acknowledgement flashes "OK" on it is taken once the button has settled.
@@ -95,19 +72,12 @@ settled() {
   }
 }
 e2e_wait_until 5 "the Save button kept changing" settled
-xdotool windowfocus --sync "$names"
-xdotool type --delay 20 "Quendrel"
-xdotool key Tab
-xdotool type --delay 20 "e2e run"
+e2e_type_names "$names" Quendrel "e2e run"
 import -window root "$artifacts/name_dialog.png"
 xdotool key Tab space
 
-saved_profile() {
-  profile=$(find "$work/run/data" -name 'Quendrel_e2e run__*.css' | head -n1)
-  [[ -n $profile ]]
-}
-profile=""
-e2e_wait_until 10 "no profile was saved" saved_profile
+e2e_wait_file 10 "no profile was saved" "$work/run/data" 'Quendrel_e2e run__*.css'
+profile=$E2E_FILE
 [[ -z $(find "$work/run/data" -name '*.tmp') ]] || e2e_fail "the temporary file was left"
 
 # The acknowledgement (3.75 s) must be seen on the screen: "OK" for 250 ms of
@@ -123,11 +93,9 @@ cp "$work/save_now.png" "$artifacts/save_flash.png"
 sleep 4
 
 # Load it again: its path typed into the requester.
-click "$main_window" "$load_x" "$load_y"
+e2e_click "$main_window" "$load_x" "$load_y"
 requester=$(e2e_wait_window 10 "the requester" '^Profile Load$')
-xdotool windowfocus --sync "$requester"
-xdotool type --delay 10 "$profile"
-xdotool key Return
+e2e_answer_requester "$requester" "$profile"
 view=$(e2e_wait_window 10 "the profile view with the test name" '^Vantorin View  -  Test Name  << e2e run >>$')
 view_shot="$artifacts/profile_view.png"
 import -window root "$view_shot"
@@ -136,8 +104,5 @@ echo "profile $(basename "$profile") shown; screenshot: $view_shot"
 e2e_wait_no_window 10 "the profile view" '^Vantorin View'
 
 "$close_window" "$main_window"
-status=0
-wait "$app_pid" || status=$?
-e2e_untrack "$app_pid"
-((status == 0)) || e2e_fail "the program ended with status $status"
+e2e_expect_exit "$E2E_APP_PID" 0 "the program" "$artifacts/vantorin.log"
 echo "PASS"

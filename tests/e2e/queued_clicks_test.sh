@@ -7,11 +7,10 @@
 # 2-core phase is that of two kernel runs, not four or more (measured against
 # the 1-core test's). Closing the main window must end the program with 0.
 # Usage: queued_clicks_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
-set -euo pipefail
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3
-# shellcheck source=e2e_common.sh
-. "$(dirname "$0")/e2e_common.sh"
-require_tools Xvfb xdotool import convert
+e2e_require Xvfb xdotool xwininfo import convert
 
 # Client-area offsets: main window's 1-core, 2-core, Verify and Save
 # buttons; verify window's result fields of cores 1 and 2.
@@ -20,66 +19,49 @@ readonly verify_x=338 verify_y=79 save_x=418 save_y=19
 readonly result_x=200 result1_y=15 result2_y=38
 
 mkdir -p "$artifacts"
-start_xvfb
-start_vantorin "$run_folder" "$artifacts/queued_clicks.log"
-main_window=$(wait_window "^Vantorin V3.0.2$" "the main window" 600)
-sleep 0.5
-click "$main_window" "$verify_x" "$verify_y"
-verify_window=$(wait_window "^Vantorin V3.0.2 - Verify$" "the verify window")
+e2e_start_xvfb
+e2e_start_vantorin "$run_folder" "$artifacts/queued_clicks.log"
+app=$E2E_APP_PID
+# The final caption appears once start-up (with the system tool) is done.
+main_window=$(e2e_wait_window 60 "the main window" '^Vantorin V3.0.2$')
+e2e_click "$main_window" "$verify_x" "$verify_y"
+verify_window=$(e2e_wait_window 10 "the verify window" '^Vantorin V3.0.2 - Verify$')
 
-shot="$work/shot.png"
-# Waits until a core's result field shows its verdict, green or red, and
-# prints that colour; fails when none shows within the time.
-wait_verdict() {  # seconds, result field y offset
-  local end=$((SECONDS + $1)) colour=""
-  while [ "$SECONDS" -lt "$end" ]; do
-    sleep 0.2
-    import -window root "$shot"
-    colour=$(pixel "$shot" "$verify_window" "$result_x" "$2")
-    case "$colour" in "srgb(0,255,0)" | lime | "srgb(255,0,0)" | red) echo "$colour"; return 0 ;; esac
-  done
-  echo "$colour"
-  return 1
-}
+before=$(e2e_cpu_ticks "$app")
+e2e_click "$main_window" "$core1_x" "$core1_y"
+e2e_wait_green 120 "core 1's result after the 1-core test" "$verify_window" "$result_x" "$result1_y"
+one_core=$(($(e2e_cpu_ticks "$app") - before))
+# The completion shows the button panel again a second later.
+e2e_wait_pixel 20 "the buttons did not show again" "$main_window" "$((save_x - 30))" "$save_y" "$E2E_FACE"
 
-before=$(cpu_ticks "$app_pid")
-click "$main_window" "$core1_x" "$core1_y"
-colour=$(wait_verdict 120 "$result1_y") || { echo "FAIL: the 1-core test never ended ($colour)"; exit 1; }
-is_green "$colour" || { echo "FAIL: core 1 is $colour after the 1-core test"; exit 1; }
-one_core=$(($(cpu_ticks "$app_pid") - before))
-sleep 1.5  # the completion shows the buttons again a second later
-
-before=$(cpu_ticks "$app_pid")
-click "$main_window" "$save_x" "$save_y"
-names=$(wait_window "^User Name And Test Name" "the name dialog")
-xdotool windowfocus --sync "$names"
-xdotool type --delay 20 "Quendrel"
-xdotool key Tab
-xdotool type --delay 20 "queued"
+before=$(e2e_cpu_ticks "$app")
+e2e_click "$main_window" "$save_x" "$save_y"
+names=$(e2e_wait_window 10 "the name dialog" '^User Name And Test Name')
+e2e_type_names "$names" Quendrel queued
 xdotool key Tab space
-for _ in $(seq 100); do
-  [ -n "$(find "$work/run/data" -name 'Quendrel_queued__*.css')" ] && break
-  sleep 0.05
-done
-[ -n "$(find "$work/run/data" -name 'Quendrel_queued__*.css')" ] || { echo "FAIL: no profile saved"; exit 1; }
+e2e_wait_file 10 "no profile was saved" "$E2E_WORK/run/data" 'Quendrel_queued__*.css'
 # The profile is written: the flashes (3.75 s) run now. Twelve clicks, a
 # quarter of a second apart, all while the button panel shows.
-click "$main_window" "$core2_x" "$core2_y" --repeat 12 --delay 250
+e2e_click "$main_window" "$core2_x" "$core2_y" --repeat 12 --delay 250
 
 # Core 2's field is white until the 2-core test ends.
-colour=$(wait_verdict 120 "$result2_y") || { echo "FAIL: the 2-core test never ended ($colour)"; exit 1; }
-# A second test, had one been queued, would reset the fields to white now.
+e2e_wait_green 120 "core 2's result after the 2-core test" "$verify_window" "$result_x" "$result2_y"
+# Nothing marks that no second test follows: one started by a queued click
+# would reset the fields to white within the completion's second and the
+# panel's return, so look again after them.
 sleep 3
-import -window root "$artifacts/queued_clicks.png"
+shot="$artifacts/queued_clicks.png"
+import -window root "$shot"
 for y in "$result1_y" "$result2_y"; do
-  colour=$(pixel "$artifacts/queued_clicks.png" "$verify_window" "$result_x" "$y")
-  is_green "$colour" || { echo "FAIL: a result field is $colour after the 2-core test"; exit 1; }
+  colour=$(e2e_pixel "$verify_window" "$result_x" "$y" "$shot")
+  [[ $colour == "$E2E_GREEN" ]] || e2e_fail "a result field is $colour after the 2-core test"
 done
-two_core=$(($(cpu_ticks "$app_pid") - before))
+two_core=$(($(e2e_cpu_ticks "$app") - before))
 echo "processor time: 1-core test $one_core ticks, 2-core phase $two_core ticks"
 # One 2-core test runs the kernel twice; a second start over it, four times.
-[ "$two_core" -lt $((3 * one_core)) ] || { echo "FAIL: more than one 2-core test ran"; exit 1; }
-echo "one 2-core test, cores 1 and 2 green; screenshot: $artifacts/queued_clicks.png"
+((two_core < 3 * one_core)) || e2e_fail "more than one 2-core test ran"
+echo "one 2-core test, cores 1 and 2 green; screenshot: $shot"
 
-close_main_window "$close_window" "$main_window"
+"$close_window" "$main_window"
+e2e_expect_exit "$app" 0 "the program" "$artifacts/queued_clicks.log"
 echo "PASS"

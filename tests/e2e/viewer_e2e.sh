@@ -10,8 +10,7 @@ viewer=$1 data=$2
 e2e_require Xvfb xdotool
 work=$E2E_WORK
 
-mkdir -p "$work/bin" "$work/profiles" "$work/runtime"
-chmod 700 "$work/runtime"
+mkdir -p "$work/bin" "$work/profiles"
 profile="$work/profiles/night run.css"
 cp "$data/sample.css" "$profile"
 cat >"$work/bin/xdg-open" <<'OPENER'
@@ -21,21 +20,16 @@ OPENER
 chmod +x "$work/bin/xdg-open"
 
 e2e_start_xvfb
-export PATH="$work/bin:$PATH" OPENED_FILE="$work/opened" XDG_RUNTIME_DIR="$work/runtime"
+export PATH="$work/bin:$PATH" OPENED_FILE="$work/opened"
 
 "$viewer" >"$work/viewer.out" 2>&1 &
 viewer_pid=$!
 e2e_track "$viewer_pid"
 
 window=$(e2e_wait_window 30 "the requester" '^Load Profile$')
-xdotool windowfocus --sync "$window"
-xdotool type --delay 10 "$profile"
-xdotool key Return
+e2e_answer_requester "$window" "$profile"
 
-status=0
-wait "$viewer_pid" || status=$?
-e2e_untrack "$viewer_pid"
-[[ $status -eq 0 ]] || e2e_fail "the viewer ended with status $status: $(cat "$work/viewer.out")"
+e2e_expect_exit "$viewer_pid" 0 "the viewer" "$work/viewer.out"
 
 cmp -s "$profile.html" "$data/sample.css.html" || e2e_fail "the report is missing or differs from sample.css.html"
 # The opener runs detached and may finish after the viewer has ended.
