@@ -53,6 +53,8 @@
 #   e2e_wait_painted SECONDS WHAT WINDOW
 #                                wait until the window's client area shows more than
 #                                one colour (the server's blank before its first paint)
+#   e2e_wait_main_window         print the main window's id once start-up is done
+#   e2e_open_verify MAIN         press Verify; print the verify window's id once it shows
 #   e2e_type_names DIALOG USER TEST
 #                                type both names into the name dialog (not confirmed)
 #   e2e_answer_requester WINDOW PATH
@@ -241,6 +243,14 @@ e2e_wait_green() {
 }
 
 e2e_wait_painted() { e2e_wait_until "$1" "$2 was never painted" e2e_painted "$3"; }
+
+# The final caption appears once start-up (with the system tool) is done.
+e2e_wait_main_window() { e2e_wait_window 60 "the main window" '^Vantorin V3.0.2$'; }
+
+e2e_open_verify() {
+  e2e_click "$1" 338 79
+  e2e_wait_window 10 "the verify window" '^Vantorin V3.0.2 - Verify$'
+}
 
 # The user field has the focus when the dialog opens; Tab reaches the test
 # name's field.

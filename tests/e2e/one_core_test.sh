@@ -12,10 +12,9 @@ run_folder=$1 close_window=$2 artifacts=$3
 e2e_require Xvfb xdotool xwininfo import convert compare
 work=$E2E_WORK
 
-# Client-area offsets of the gadgets (main window: the 1-core and Verify
-# buttons; verify window: the middle of core 1's result field).
+# Client-area offsets of the gadgets (main window: the 1-core button; verify
+# window: the middle of core 1's result field).
 readonly core1_x=80 core1_y=19
-readonly verify_x=338 verify_y=79
 readonly result1_x=200 result1_y=15
 # Main window: the Load and Save buttons.
 readonly load_x=338 load_y=19
@@ -40,11 +39,8 @@ same_picture() {
   return "$status"
 }
 
-# The final caption appears once start-up (with the system tool) is done.
-main_window=$(e2e_wait_window 60 "the main window" '^Vantorin V3.0.2$')
-
-e2e_click "$main_window" "$verify_x" "$verify_y"
-verify_window=$(e2e_wait_window 10 "the verify window" '^Vantorin V3.0.2 - Verify$')
+main_window=$(e2e_wait_main_window)
+verify_window=$(e2e_open_verify "$main_window")
 
 # Core 1's result field turns pure green once the test has completed.
 e2e_click "$main_window" "$core1_x" "$core1_y"

@@ -12,20 +12,17 @@ source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3
 e2e_require Xvfb xdotool xwininfo import convert
 
-# Client-area offsets: main window's 1-core, 2-core, Verify and Save
-# buttons; verify window's result fields of cores 1 and 2.
-readonly core1_x=80 core1_y=19 core2_x=220 core2_y=19
-readonly verify_x=338 verify_y=79 save_x=418 save_y=19
+# Client-area offsets: main window's 1-core, 2-core and Save buttons; verify
+# window's result fields of cores 1 and 2.
+readonly core1_x=80 core1_y=19 core2_x=220 core2_y=19 save_x=418 save_y=19
 readonly result_x=200 result1_y=15 result2_y=38
 
 mkdir -p "$artifacts"
 e2e_start_xvfb
 e2e_start_vantorin "$run_folder" "$artifacts/queued_clicks.log"
 app=$E2E_APP_PID
-# The final caption appears once start-up (with the system tool) is done.
-main_window=$(e2e_wait_window 60 "the main window" '^Vantorin V3.0.2$')
-e2e_click "$main_window" "$verify_x" "$verify_y"
-verify_window=$(e2e_wait_window 10 "the verify window" '^Vantorin V3.0.2 - Verify$')
+main_window=$(e2e_wait_main_window)
+verify_window=$(e2e_open_verify "$main_window")
 
 before=$(e2e_cpu_ticks "$app")
 e2e_click "$main_window" "$core1_x" "$core1_y"
