@@ -12,19 +12,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyleFactory>
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
 #include "platform/events.hpp"
 #include "platform/gui_internal.hpp"
+#include "platform/gui_line_text.hpp"
 #include "platform/testing.hpp"
 
 namespace platform {
@@ -132,11 +129,13 @@ class PlainPanel : public QWidget {
   Gadget* gadget_;
 };
 
-/// A text area whose edits by the program post no action.
+/// A text area whose edits by the program post no action. A one-line text
+/// that changes only a few characters at a time is shown through its
+/// LineText without touching the document, which gets the text shown
+/// before anything but a paint reaches the area.
 class TextArea : public QPlainTextEdit {
  public:
   bool programEdit = false;
-  using QPlainTextEdit::contentOffset;
 
   /// As the program left it: cursor at the start, nothing selected, not
   /// scrolled. Setting a text brings an area to this state.
@@ -146,6 +145,53 @@ class TextArea : public QPlainTextEdit {
            verticalScrollBar()->value() == verticalScrollBar()->minimum() &&
            horizontalScrollBar()->value() == horizontalScrollBar()->minimum();
   }
+
+  /// The text shown, which the document may not hold yet.
+  QString Text() const { return line_.Pending() ? line_.Shown() : toPlainText(); }
+
+  /// Sets the text and returns the part of the viewport that shows a change.
+  QRect SetText(const QString& text) {
+    const bool atRest = AtRest();
+    if (atRest && !text.contains(QLatin1Char('\n'))) {
+      if (const std::optional<QRect> changed = line_.Show(text, contentOffset())) return *changed;
+    }
+    Settle();
+    if (atRest && toPlainText() == text) return {};
+    Replace(text);
+    return viewport()->rect();
+  }
+
+  /// Gives the document the text shown.
+  void Settle() {
+    const bool pending = line_.Pending();
+    const QString shown = pending ? line_.Shown() : QString();
+    line_.Reset();
+    if (pending) Replace(shown);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::Paint) Settle();
+    return QPlainTextEdit::event(event);
+  }
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() != QEvent::Paint) Settle();
+    return QPlainTextEdit::viewportEvent(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    if (line_.Paint(event->region())) return;
+    Settle();
+    QPlainTextEdit::paintEvent(event);
+  }
+
+ private:
+  void Replace(const QString& text) {
+    programEdit = true;
+    setPlainText(text);
+    programEdit = false;
+  }
+
+  LineText line_{this};
 };
 
 class ProgramEdit {
@@ -165,60 +211,6 @@ QString AreaText(const std::string& text) {
   s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
-}
-
-/// Sets a text area's text and returns the part of its viewport that shows
-/// a change. An area at rest showing one line that stays one line is edited
-/// from the first changed character on and only that part is drawn again:
-/// the time display changes its last digits 25 times a second during a test,
-/// and rebuilding its document and drawing all of its large digits was most
-/// of the program's work then. Otherwise the whole text is replaced.
-QRect SetAreaText(TextArea* area, const QString& text) {
-  QTextDocument* doc = area->document();
-  QAbstractTextDocumentLayout* layout = doc->documentLayout();
-  const bool atRest = area->AtRest();
-  const QString old = doc->toPlainText();
-  if (atRest && old == text) return {};
-  ProgramEdit edit(area);
-  const bool oneLine = doc->blockCount() == 1 && doc->firstBlock().layout()->lineCount() == 1 &&
-                       !text.contains(QLatin1Char('\n'));
-  if (!atRest || !oneLine) {
-    area->setPlainText(text);
-    return area->viewport()->rect();
-  }
-  const auto same = static_cast<int>(
-      std::mismatch(old.begin(), old.end(), text.begin(), text.end()).first - old.begin());
-  const QSizeF size = layout->documentSize();
-  // Editing, placing the cursor and drawing each lay the line's glyphs out
-  // again unless they are kept.
-  doc->firstBlock().layout()->setCacheEnabled(true);
-  {
-    // The layout would ask for its whole line to be drawn again.
-    const QSignalBlocker quiet(layout);
-    // No undo history, as after a whole new text.
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
-    cursor.setPosition(same);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.insertText(text.mid(same));
-    doc->setUndoRedoEnabled(undo);
-    doc->setModified(false);
-  }
-  const QTextLayout* lines = doc->firstBlock().layout();
-  if (layout->documentSize() != size || lines->lineCount() != 1) {
-    emit layout->documentSizeChanged(layout->documentSize());
-    area->ensureCursorVisible();
-    return area->viewport()->rect();
-  }
-  area->ensureCursorVisible();
-  // From the character before the change on: a glyph may reach a little
-  // into its neighbour's room.
-  const qreal x = lines->lineAt(0).cursorToX(std::max(same - 1, 0)) + lines->position().x() +
-                  area->contentOffset().x();
-  QRect changed = area->viewport()->rect();
-  changed.setLeft(std::max(0, static_cast<int>(std::floor(x)) - 1));
-  return changed;
 }
 
 QApplication* app = nullptr;
@@ -464,7 +456,7 @@ void SetGadgetText(Gadget* gadget, const std::string& text) {
       // A text area's text lies in its opaque viewport: repainting only
       // that keeps the panels beneath from being drawn again.
       auto* area = static_cast<TextArea*>(widget);
-      const QRect changed = SetAreaText(area, AreaText(text));
+      const QRect changed = area->SetText(AreaText(text));
       if (!changed.isEmpty() && area->isVisible()) area->viewport()->repaint(changed);
       return;
     }
@@ -491,7 +483,7 @@ std::string GadgetText(Gadget* gadget) {
     case Gadget::Kind::TextField:
       return FromQt(static_cast<QLineEdit*>(widget)->text());
     case Gadget::Kind::TextArea:
-      return FromQt(static_cast<QPlainTextEdit*>(widget)->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')));
+      return FromQt(static_cast<TextArea*>(widget)->Text().replace(QLatin1Char('\n'), QLatin1Char('\r')));
   }
   return {};
 }
@@ -501,6 +493,7 @@ std::string TextFieldText(Gadget* field) { return GadgetText(field); }
 void AddTextAreaText(Gadget* area, const std::string& text) {
   if (!Live(area) || area->kind != Gadget::Kind::TextArea) return;
   auto* widget = static_cast<TextArea*>(area->widget);
+  widget->Settle();
   ProgramEdit edit(widget);
   QTextCursor cursor(widget->document());
   cursor.movePosition(QTextCursor::End);

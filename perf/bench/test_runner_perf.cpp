@@ -45,7 +45,8 @@ Gadget* CoreButton(int cores) {
     case 1: return coreButton1;
     case 2: return coreButton2;
     case 4: return coreButton4;
-    default: return coreButton8;
+    case 8: return coreButton8;
+    default: return coreButton48;
   }
 }
 
@@ -131,7 +132,7 @@ void BM_TimeDisplayRefresh(benchmark::State& state) {
 int main(int argc, char** argv) {
   // Bare and program runs of one core count take turns, so that a change in
   // the machine's load between them shows in neither alone.
-  for (int cores : {1, 2, 4, 8}) {
+  for (int cores : {1, 2, 4, 8, 48}) {
     benchmark::RegisterBenchmark("BM_BareKernels", BM_BareKernels)
         ->Arg(cores)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ProgramTest", BM_ProgramTest)

@@ -116,38 +116,6 @@ TEST_F(GuiTest, TextAreaShowsCrAsLineBreakAndPostsForUserEditsOnly) {
   EXPECT_EQ(TakeEvents(), (Events{{EVENT_GADGETACTION, area}, {EVENT_GADGETACTION, area}}));
 }
 
-/// What the window shows of a widget: the window system's copy, not a new drawing.
-QImage Shown(QWidget* widget) {
-  const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
-  return QGuiApplication::primaryScreen()
-      ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
-      .toImage();
-}
-
-TEST_F(GuiTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
-  Gadget* area = CreateTextArea(8, 8, 330, 72, window_, TEXTAREA_READONLY);
-  Gadget* field = CreateTextField(8, 100, 200, 20, window_);
-  auto* edit = Widget<QPlainTextEdit>(area);
-  edit->setFont(QFont(QStringLiteral("Tahoma"), 40));
-  const std::pair<Gadget*, std::vector<std::string>> cases[] = {
-      {area, {" 00:00:01:16", " 00:00:01:20", " 00:00:02:00", " 00:00:02:00", "12345", "12", "12x4567",
-              "first\rsecond", "first\rsecond", "lone"}},
-      {field, {"0", "55394685", "55394685", "1"}},
-  };
-  for (const auto& [gadget, texts] : cases) {
-    QWidget* shown = gadget == area ? edit->viewport() : Widget<QLineEdit>(gadget);
-    for (const std::string& text : texts) {
-      SetGadgetText(gadget, text);
-      const QImage atOnce = Shown(shown);
-      ASSERT_FALSE(atOnce.isNull());
-      EXPECT_EQ(GadgetText(gadget), text);
-      shown->repaint();
-      EXPECT_TRUE(atOnce == Shown(shown)) << text;
-      EXPECT_TRUE(TakeEvents().empty()) << text;
-    }
-  }
-}
-
 TEST_F(GuiTest, TextAreaStylesSetWrapAndReadOnly) {
   auto* plain = Widget<QPlainTextEdit>(CreateTextArea(0, 0, 50, 50, window_, 0));
   auto* both = Widget<QPlainTextEdit>(CreateTextArea(0, 0, 50, 50, window_, TEXTAREA_WORDWRAP | TEXTAREA_READONLY));

@@ -1,0 +1,81 @@
+/// @brief A text area's one-line fast text path: a new text is shown by
+/// drawing only the character cells that changed, from glyph images made
+/// once, with no edit of the document and no layout.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QPlainTextEdit;
+class QRegion;
+
+namespace platform {
+
+/// The time display changes a digit or two 25 times a second during a test;
+/// editing its document, laying its line out again and drawing the line was
+/// most of the program's work then. While this path shows the text, the
+/// document lags behind it: the area calls Pending/Shown to read it, and
+/// Reset, then sets the document, before anything else looks at the area.
+///
+/// A character may replace another here only where the line stays as it is
+/// around it: same advance, and its ink within its own cell. Each cell is then
+/// the area's background with one glyph, drawn exactly as the whole line's
+/// drawing draws it at that sub-pixel position.
+class LineText {
+ public:
+  explicit LineText(QPlainTextEdit* area) : area_(area) {}
+
+  /// Shows `text` and returns the part of the viewport to draw again (empty
+  /// when nothing changed), or nothing when this path cannot show it; then
+  /// the caller sets the whole text. `origin` is where the document's
+  /// top-left lies in the viewport. The area must be as the program left it
+  /// (cursor at the start, not scrolled) and the document must hold the text
+  /// it shows unless Pending.
+  std::optional<QRect> Show(const QString& text, QPointF origin);
+  /// Paints the cells that `region` covers; false, painting nothing, when
+  /// `region` reaches outside the line's cells.
+  bool Paint(const QRegion& region);
+
+  /// True while the document lags behind the text shown.
+  bool Pending() const { return pending_; }
+  const QString& Shown() const { return shown_; }
+  /// Forgets the line's place: anything but a paint may have moved it. The
+  /// glyph images stay while the font and colours do.
+  void Reset();
+
+ private:
+  struct Cell {
+    qreal x = 0;        // the glyph's origin in the viewport
+    qreal advance = 0;  // to the next character's origin
+  };
+
+  bool Measure(QPointF origin);
+  QRect CellRect(const Cell& cell) const;
+  /// The cell image of `c` at `cell`'s sub-pixel position; null when its ink
+  /// leaves the cell.
+  const QImage& Glyph(QChar c, const Cell& cell);
+
+  QPlainTextEdit* area_;
+  bool measured_ = false;
+  bool pending_ = false;
+  QString shown_;
+  std::vector<Cell> cells_;
+  qreal baseline_ = 0;
+  int height_ = 0;
+  QRect line_;  // every cell together
+
+  // What the glyph images were drawn with.
+  QFont font_;
+  QColor text_;
+  QColor base_;
+  QHash<quint32, QImage> glyphs_;
+};
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+/// @brief A text set shows at once and looks as if drawn whole: the time
+/// display's cell-by-cell path against a full redraw of the same text,
+/// enabled and disabled, and the document catching up before user input.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/events.hpp"
+#include "platform/gui.hpp"
+#include "platform/testing.hpp"
+
+namespace platform {
+namespace {
+
+class LineTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitGui();
+    window_ = CreateWindow("Test", 100, 100, 400, 300, nullptr, WINDOW_TITLEBAR);
+    // The time display's place, style and font.
+    area_ = CreateTextArea(8, 8, 330, 72, window_, TEXTAREA_READONLY);
+    SetTextAreaFont(area_, LoadGuiFont("Tahoma", 40));
+    edit_ = dynamic_cast<QPlainTextEdit*>(testing::GadgetWidget(area_));
+    PollSystem();
+    ClearEvents();
+  }
+  void TearDown() override {
+    FreeGadget(window_);
+    ClearEvents();
+  }
+
+  bool NoEvents() {
+    PollSystem();
+    return PollEvent() == 0;
+  }
+
+  Gadget* window_ = nullptr;
+  Gadget* area_ = nullptr;
+  QPlainTextEdit* edit_ = nullptr;
+};
+
+/// What the window shows of a widget: the window system's copy, not a new drawing.
+QImage Shown(QWidget* widget) {
+  const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+      .toImage();
+}
+
+TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
+  Gadget* field = CreateTextField(8, 100, 200, 20, window_);
+  // A focused area may show its cursor and is drawn whole.
+  ActivateGadget(field);
+  // Runs of texts set one after the other, in a font of `points`; `cells`:
+  // the run's later texts change only characters of the same width, so that
+  // they are drawn cell by cell with the document left behind.
+  struct Run {
+    Gadget* gadget;
+    double points;
+    bool disabled;
+    bool cells;
+    std::vector<std::string> texts;
+  };
+  const Run runs[] = {
+      {area_, 40, false, true, {" 00:00:00:00", " 00:00:00:04", " 00:00:00:99", " 00:00:01:00", " 00:00:01:16",
+                            " 00:00:01:20", " 00:00:02:00", " 00:00:02:00", " 00:09:59:96", " 00:10:00:00"}},
+      {area_, 40, true, true, {" 23:59:59:96", " 23:59:59:99", " 00:00:00:00", " 00:00:00:40", " 11:11:11:11"}},
+      // Two lines that fit.
+      {area_, 20, true, false, {" 00:00:00:00", "12345", "12", "12x4567", "first\rsecond", "first\rsecond", "lone"}},
+      {field, 8, false, false, {"0", "55394685", "55394685", "1"}},
+  };
+  for (const Run& run : runs) {
+    (run.disabled ? DisableGadget : EnableGadget)(run.gadget);
+    SetGadgetFont(run.gadget, LoadGuiFont("Tahoma", run.points));
+    QWidget* shown = run.gadget == area_ ? edit_->viewport() : testing::GadgetWidget(run.gadget);
+    for (std::size_t i = 0; i < run.texts.size(); ++i) {
+      const std::string& text = run.texts[i];
+      SetGadgetText(run.gadget, text);
+      const QImage atOnce = Shown(shown);
+      ASSERT_FALSE(atOnce.isNull());
+      EXPECT_EQ(GadgetText(run.gadget), text);
+      if (run.cells && i > 0 && text != run.texts[i - 1]) {
+        EXPECT_NE(edit_->document()->toPlainText().toStdString(), text) << "drawn whole: " << text;
+      }
+      shown->repaint();
+      // The document, brought up to date by the whole drawing, asks to be drawn once more.
+      QCoreApplication::sendPostedEvents();
+      EXPECT_TRUE(atOnce == Shown(shown)) << text << (run.disabled ? " disabled" : " enabled");
+      EXPECT_EQ(edit_->document()->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')).toStdString(),
+                GadgetText(area_));
+      EXPECT_TRUE(NoEvents()) << text;
+    }
+  }
+}
+
+TEST_F(LineTextTest, UserInputFindsTheTextShownAndTheProgramsTextPostsNoAction) {
+  const std::pair<const char*, std::function<void()>> inputs[] = {
+      {"click", [this] { QTest::mouseClick(edit_->viewport(), Qt::LeftButton, {}, QPoint(300, 30)); }},
+      {"key", [this] { QTest::keyClick(edit_, Qt::Key_End); }},
+      {"added text", [this] { AddTextAreaText(area_, "!"); }},
+  };
+  for (const auto& [name, input] : inputs) {
+    SetGadgetText(area_, " 00:00:00:00");
+    SetGadgetText(area_, " 00:00:00:08");
+    input();
+    const QString expected = QString::fromLatin1(name == std::string("added text") ? " 00:00:00:08!" : " 00:00:00:08");
+    EXPECT_EQ(edit_->document()->toPlainText(), expected) << name;
+    EXPECT_TRUE(NoEvents()) << name;
+    // Back at rest for the next input.
+    SetGadgetText(area_, "");
+  }
+}
+
+}  // namespace
+}  // namespace platform
