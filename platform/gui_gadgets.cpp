@@ -14,9 +14,13 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTextCursor>
+#if QT_CONFIG(xcb) && defined(VANTORIN_XCB)
+#include <xcb/xcb.h>
+#endif
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/events.hpp"
@@ -32,8 +36,9 @@ std::unordered_set<Gadget*> liveGadgets;
 bool Live(const Gadget* gadget) { return liveGadgets.count(const_cast<Gadget*>(gadget)) != 0; }
 
 /// Frame sizes the window manager gave the last shown window of each kind
-/// (normal, tool), so that a new window starts close to its outer size.
-QSize lastFrame[2];
+/// (normal, tool), so that a new window starts close to its outer size;
+/// none until a window manager has framed one.
+QSize lastFrame[2] = {QSize(0, 0), QSize(0, 0)};
 
 /// Text of a disabled field or text area: grey as a disabled control's, but
 /// dark enough to read (the time display and the information area are
@@ -42,6 +47,38 @@ const QColor kDisabledFieldText(96, 96, 96);
 
 /// Insets of a group panel's client area inside its frame.
 constexpr QMargins kGroupInsets{4, 12, 4, 4};
+
+int Wrap(int value, int period) { return (value % period + period) % period; }
+
+/// Paints a panel's colour, or its picture tiled right and down from the
+/// client's top-left `origin`. Above and left of that corner the picture's
+/// first row and column go on instead of its far edges, which would show as
+/// a seam along the panel's top or left.
+void PaintPanelBackground(QWidget* widget, const Gadget* gadget, QPoint origin) {
+  if (gadget->tile.isNull() && !gadget->background) return;
+  QPainter painter(widget);
+  const QRect all = widget->rect();
+  if (gadget->tile.isNull()) return painter.fillRect(all, *gadget->background);
+  const QPixmap& tile = gadget->tile;
+  const int x0 = std::clamp(origin.x(), all.left(), all.right() + 1);
+  const int y0 = std::clamp(origin.y(), all.top(), all.bottom() + 1);
+  const auto tiled = [&](const QRect& area, const QPixmap& pixmap) {
+    if (area.isEmpty()) return;
+    const QPoint at(Wrap(area.x() - origin.x(), pixmap.width()), Wrap(area.y() - origin.y(), pixmap.height()));
+    painter.drawTiledPixmap(area, pixmap, at);
+  };
+  tiled(QRect(QPoint(x0, y0), all.bottomRight()), tile);
+  tiled(QRect(QPoint(x0, all.top()), QPoint(all.right(), y0 - 1)), tile.copy(0, 0, tile.width(), 1));
+  tiled(QRect(QPoint(all.left(), y0), QPoint(x0 - 1, all.bottom())), tile.copy(0, 0, 1, tile.height()));
+  const QRect corner(all.topLeft(), QPoint(x0 - 1, y0 - 1));
+  if (!corner.isEmpty()) painter.fillRect(corner, tile.toImage().pixelColor(0, 0));
+}
+
+/// Where a panel's picture starts, in the coordinates of `widget`.
+QPoint PanelAnchor(const Gadget* panel, const QWidget* widget) {
+  const QWidget* origin = panel->client ? panel->client : panel->widget;
+  return origin->mapTo(widget, QPoint(0, 0));
+}
 
 class WindowWidget : public QWidget {
  public:
@@ -74,6 +111,27 @@ class WindowWidget : public QWidget {
     event->ignore();
     PostEvent(EVENT_WINDOWCLOSE, gadget_);
   }
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    // A tool window is in no task bar, so a window manager that minimises it
+    // anyway would lose it: that counts as its close box, and the window
+    // comes back unless the program hides it.
+    if (event->type() != QEvent::WindowStateChange || !tool() || !isMinimized()) return;
+    PostEvent(EVENT_WINDOWCLOSE, gadget_);
+    QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
+                              Qt::QueuedConnection);
+  }
+  void paintEvent(QPaintEvent*) override {
+    // The panel that fills the window reaches its edges on every frame width:
+    // the layouts end their panels just past the client area of the frame
+    // they were made for, and a thinner frame would leave a strip of another
+    // colour beyond them.
+    for (const Gadget* child : gadget_->children) {
+      if (child->kind != Gadget::Kind::Panel || child->widget->isHidden()) continue;
+      if (child->tile.isNull() && !child->background) continue;
+      return PaintPanelBackground(this, child, PanelAnchor(child, this));
+    }
+  }
 
  private:
   int tool() const { return (gadget_->style & WINDOW_TOOL) ? 1 : 0; }
@@ -82,19 +140,6 @@ class WindowWidget : public QWidget {
   bool placed_ = false;
 };
 
-/// Paints a panel's colour or its picture tiled from the client's top-left.
-void PaintPanelBackground(QWidget* widget, const Gadget* gadget, QPoint clientOrigin) {
-  if (gadget->tile.isNull() && !gadget->background) return;
-  QPainter painter(widget);
-  if (!gadget->tile.isNull()) {
-    const int w = gadget->tile.width(), h = gadget->tile.height();
-    const QPoint offset(((-clientOrigin.x()) % w + w) % w, ((-clientOrigin.y()) % h + h) % h);
-    painter.drawTiledPixmap(widget->rect(), gadget->tile, offset);
-  } else {
-    painter.fillRect(widget->rect(), *gadget->background);
-  }
-}
-
 class GroupPanel : public QGroupBox {
  public:
   GroupPanel(Gadget* gadget, const QString& title) : QGroupBox(title), gadget_(gadget) {}
@@ -102,7 +147,10 @@ class GroupPanel : public QGroupBox {
  protected:
   void paintEvent(QPaintEvent* event) override {
     PaintPanelBackground(this, gadget_, gadget_->client->pos());
-    QGroupBox::paintEvent(event);
+    // The layouts hide an untitled group's frame past the window's edges, as
+    // far as the frame they were made for reaches; with a thinner frame its
+    // line would show as a strip near an edge.
+    if (!title().isEmpty()) QGroupBox::paintEvent(event);
   }
 
  private:
@@ -121,8 +169,7 @@ class PlainPanel : public QWidget {
     const Gadget* source = gadget_;
     while (source && source->tile.isNull() && !source->background) source = source->parent;
     if (!source || !source->widget) return;
-    const QPoint anchor = source->client ? source->client->mapTo(source->widget, QPoint(0, 0)) : QPoint(0, 0);
-    PaintPanelBackground(this, source, anchor - mapTo(source->widget, QPoint(0, 0)));
+    PaintPanelBackground(this, source, PanelAnchor(source, this->window()) - mapTo(this->window(), QPoint(0, 0)));
   }
 
  private:
@@ -297,7 +344,43 @@ void SetRole(QWidget* widget, QPalette::ColorRole role, const QColor& colour, bo
   widget->setPalette(palette);
 }
 
+/// Tells the window manager that a tool window is a torn-off toolbar, which
+/// gets a close box but no minimise or maximise: window managers give those
+/// to utility windows whatever the window asks (openbox reads no other hint
+/// for it). Where the window system is not X11 the flags alone speak.
+void MarkToolWindow(QWidget* window) {
+#if QT_CONFIG(xcb) && defined(VANTORIN_XCB)
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  const auto atom = [connection](const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+  };
+  // Qt keeps the types it finds on the window when it writes them again.
+  const xcb_atom_t types[] = {atom("_NET_WM_WINDOW_TYPE_TOOLBAR"), atom("_NET_WM_WINDOW_TYPE_UTILITY"),
+                              atom("_NET_WM_WINDOW_TYPE_NORMAL")};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                      atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 3, types);
+  xcb_flush(connection);
+#else
+  (void)window;
+#endif
+}
+
 }  // namespace
+
+void PanelBackgroundChanged(Gadget* panel) {
+  // A window paints the background of the panel that fills it beyond the
+  // panel's edges.
+  const bool fillsWindow = panel->parent && panel->parent->kind == Gadget::Kind::Window;
+  (fillsWindow ? panel->parent->widget : panel->widget)->update();
+}
 
 Gadget* GadgetFromHandle(std::uintptr_t handle) {
   auto* gadget = reinterpret_cast<Gadget*>(handle);
@@ -351,6 +434,7 @@ Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, Gadge
     flags |= Qt::FramelessWindowHint;
   }
   window->setWindowFlags(flags);
+  if (style & WINDOW_TOOL) MarkToolWindow(window);
   window->setWindowTitle(ToQt(title));
   window->setFont(DefaultControlFont());
   window->Fit();
@@ -508,7 +592,7 @@ void SetGadgetColor(Gadget* gadget, int r, int g, int b, int bg) {
   switch (gadget->kind) {
     case Gadget::Kind::Panel:
       gadget->background = colour;
-      widget->update();
+      PanelBackgroundChanged(gadget);
       break;
     case Gadget::Kind::Window:
     case Gadget::Kind::Label:
@@ -545,11 +629,22 @@ void SetGadgetTextColor(Gadget* gadget, int r, int g, int b) {
 }
 
 void ShowGadget(Gadget* gadget) {
-  if (Live(gadget)) gadget->widget->show();
+  if (!Live(gadget)) return;
+  QWidget* widget = gadget->widget;
+  if (gadget->kind == Gadget::Kind::Panel) PanelBackgroundChanged(gadget);
+  if (gadget->kind != Gadget::Kind::Window) return widget->show();
+  // A window the program shows comes to the front with the keyboard, as a
+  // shown window does on the platform the programs were made for.
+  widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+  widget->show();
+  widget->raise();
+  widget->activateWindow();
 }
 
 void HideGadget(Gadget* gadget) {
-  if (Live(gadget)) gadget->widget->hide();
+  if (!Live(gadget)) return;
+  gadget->widget->hide();
+  if (gadget->kind == Gadget::Kind::Panel) PanelBackgroundChanged(gadget);
 }
 
 void EnableGadget(Gadget* gadget) {
@@ -567,7 +662,17 @@ void DisableGadget(Gadget* gadget) {
 }
 
 void RaiseGadget(Gadget* gadget) {
-  if (Live(gadget)) gadget->widget->raise();
+  if (!Live(gadget)) return;
+  QWidget* widget = gadget->widget;
+  widget->raise();
+  if (!gadget->parent) return;
+  // It covers what lies within it; a sibling that only reaches over its edge
+  // (the time display under the main window's button panel) stays whole.
+  const QRect area = widget->geometry();
+  for (Gadget* sibling : gadget->parent->children) {
+    const QRect other = sibling->widget->geometry();
+    if (sibling != gadget && other.intersects(area) && !area.contains(other)) sibling->widget->raise();
+  }
 }
 
 void ActivateGadget(Gadget* gadget) {

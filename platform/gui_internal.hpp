@@ -61,6 +61,9 @@ class Gadget {
 
 /// The gadget behind a handle of QueryGadget, or null when none lives there.
 Gadget* GadgetFromHandle(std::uintptr_t handle);
+/// Draws a panel again after its colour, picture or visibility changed,
+/// with the window it fills.
+void PanelBackgroundChanged(Gadget* panel);
 /// True when a panel around the gadget has its input blocked.
 bool InputBlocked(const Gadget* gadget);
 

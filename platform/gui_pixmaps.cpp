@@ -74,7 +74,7 @@ void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap, int /*flags*/) {
       break;
     case Gadget::Kind::Panel:
       gadget->tile = picture;
-      gadget->widget->update();
+      PanelBackgroundChanged(gadget);
       break;
     case Gadget::Kind::Button: {
       // The face replaces the caption, centred on the button.
