@@ -114,12 +114,11 @@ class WindowWidget : public QWidget {
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
     // A tool window is in no task bar, so a window manager that minimises it
-    // anyway would lose it: that counts as its close box, and the window
-    // comes back unless the program hides it.
+    // anyway would lose it: that counts as its close box. ShowGadget brings
+    // it back whole.
     if (event->type() != QEvent::WindowStateChange || !tool() || !isMinimized()) return;
+    if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) return;
     PostEvent(EVENT_WINDOWCLOSE, gadget_);
-    QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
-                              Qt::QueuedConnection);
   }
   void paintEvent(QPaintEvent*) override {
     // The panel that fills the window reaches its edges on every frame width:

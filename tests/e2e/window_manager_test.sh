@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Starts Vantorin in a copy of its run folder under Xvfb, once without a
+# window manager and once under openbox. Each time: the main and verify
+# windows cover their outer sizes exactly, Verify brings the verify window
+# to the front, and no window shows a strip of another colour along an edge.
+# Under openbox the verify window offers no minimise, and a minimise forced
+# on it never loses it: Verify brings it back.
+# Usage: window_manager_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
+set -euo pipefail
+run_folder=$1 close_window=$2 artifacts=$3
+
+for tool in Xvfb openbox xdotool xprop xwininfo import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# Client-area offset of the main window's Verify button.
+readonly verify_x=338 verify_y=79
+
+work=$(mktemp -d)
+xvfb_pid="" wm_pid="" app_pid=""
+stop() {  # pid variable name
+  local pid=${!1}
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  printf -v "$1" '%s' ""
+}
+cleanup() {
+  stop app_pid
+  stop wm_pid
+  stop xvfb_pid
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$artifacts"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+fail() { echo "FAIL ($wm): $*" >&2; exit 1; }
+
+wait_window() {  # caption pattern, what it is, tenths of a second
+  local found=""
+  for _ in $(seq "${3:-100}"); do
+    found=$({ xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || fail "$2 did not open"
+  echo "$found"
+}
+
+# Client area of a window: x y width height (xdotool's own origin counts a
+# reparenting window manager's frame twice).
+client() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+                           /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print x, y, w, h}'
+}
+# Frame widths: left right top bottom (none without a window manager).
+frame() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+  echo "${extents:-0 0 0 0}"
+}
+click() {  # window, client offsets
+  local x y w h
+  read -r x y w h < <(client "$1")
+  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+}
+active() {
+  if [ "$wm" = openbox ]; then
+    xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | xargs printf '%d\n'
+  else
+    xdotool getwindowfocus
+  fi
+}
+
+check_outer() {  # window, what, width, height
+  local x y w h l r t b
+  read -r x y w h < <(client "$1")
+  read -r l r t b < <(frame "$1")
+  [ $((w + l + r)) -eq "$3" ] && [ $((h + t + b)) -eq "$4" ] ||
+    fail "$2 is $((w + l + r))x$((h + t + b)) with its frame ($w x $h inside), not $3x$4"
+}
+
+# The mean colour of each outermost pixel line of the client area against
+# the band a few pixels further in: a strip of another colour stands out
+# from the smooth backgrounds.
+mean() { convert "$shot" -crop "$1" +repage -format "%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]\n" info:; }
+check_edges() {  # window, what
+  local x y w h edge line band r1 g1 b1 r2 g2 b2 d v
+  read -r x y w h < <(client "$1")
+  shot="$artifacts/window_manager_${wm}_${2// /_}.png"
+  import -window root "$shot"
+  for edge in left right top bottom; do
+    case $edge in
+      left) line="1x$h+$x+$y" band="4x$h+$((x + 2))+$y" ;;
+      right) line="1x$h+$((x + w - 1))+$y" band="4x$h+$((x + w - 6))+$y" ;;
+      top) line="${w}x1+$x+$y" band="${w}x4+$x+$((y + 2))" ;;
+      bottom) line="${w}x1+$x+$((y + h - 1))" band="${w}x4+$x+$((y + h - 6))" ;;
+    esac
+    read -r r1 g1 b1 < <(mean "$line")
+    read -r r2 g2 b2 < <(mean "$band")
+    d=0
+    for v in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
+      v=${v#-}
+      if [ "$v" -gt "$d" ]; then d=$v; fi
+    done
+    [ "$d" -le 12 ] || fail "$2: a strip along the $edge edge ($r1,$g1,$b1 against $r2,$g2,$b2); see $shot"
+  done
+}
+
+run_case() {
+  wm=$1
+  if [ "$wm" = openbox ]; then
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  fi
+  rm -rf "$work/run"
+  cp -r "$run_folder"/. "$work/run"
+  mkdir -p "$work/run/data"
+  (cd "$work/run" && exec ./vantorin) >"$artifacts/window_manager_${wm}.log" 2>&1 &
+  app_pid=$!
+
+  local main verify
+  main=$(wait_window "^Vantorin V3.0.2$" "the main window" 600)
+  sleep 0.5
+  check_outer "$main" "the main window" 480 510
+  check_edges "$main" "main window"
+
+  click "$main" "$verify_x" "$verify_y"
+  verify=$(wait_window "^Vantorin V3.0.2 - Verify$" "the verify window")
+  sleep 0.5
+  check_outer "$verify" "the verify window" 438 620
+  [ "$(active)" = "$verify" ] || fail "the verify window opened behind the active window"
+  check_edges "$verify" "verify window"
+
+  if [ "$wm" = openbox ]; then
+    ! xprop -id "$verify" _NET_WM_ALLOWED_ACTIONS | grep -q MINIMIZE ||
+      fail "the verify window can be minimised: $(xprop -id "$verify" _NET_WM_ALLOWED_ACTIONS)"
+    # Forced on it anyway, a minimise either is refused or counts as its
+    # close box: Verify then shows it again.
+    xdotool windowminimize "$verify"
+    sleep 0.5
+    click "$main" "$verify_x" "$verify_y"
+    sleep 0.5
+    xwininfo -id "$verify" | grep -q "IsViewable" || fail "the minimised verify window is lost"
+  fi
+
+  "$close_window" "$main"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  stop wm_pid
+  echo "$wm: windows whole, verify window active and never lost"
+}
+
+run_case none
+run_case openbox
+echo "PASS"
