@@ -2,6 +2,7 @@
 /// fields and text areas, their texts, colours and states, and the window
 /// system's side of the event queue.
 #include <QAbstractEventDispatcher>
+#include <QBasicTimer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTextCursor>
+#include <QWindow>
 #if QT_CONFIG(xcb) && defined(VANTORIN_XCB)
 #include <xcb/xcb.h>
 #endif
@@ -88,7 +90,10 @@ class WindowWidget : public QWidget {
   /// the window covers `outer_`. The frame is only known once the window is
   /// shown and framed; until then the last window's frame is the guess.
   void Fit() {
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // The native window's own margins: a widget's frame geometry is only
+    // brought up to date by some later move.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const bool framed = !frame.isNull();
     const QSize client = (outer_.size() - (framed ? frame : lastFrame[tool()])).expandedTo(QSize(1, 1));
     if (client != size() || minimumSize() != client) setFixedSize(client);
@@ -102,8 +107,18 @@ class WindowWidget : public QWidget {
  protected:
   bool event(QEvent* event) override {
     const bool handled = QWidget::event(event);
-    // The frame arrives with no event of its own; look until it is there.
+    // The frame arrives with no event of its own; look until it is there,
+    // also when nothing else happens to the window meanwhile (a busy
+    // machine), for a while: without a window manager none comes.
+    if (event->type() == QEvent::Show && !placed_) {
+      framePolls_ = 0;
+      frameWatch_.start(kFramePollMs, this);
+    }
     if (!placed_ && isVisible()) Fit();
+    if (event->type() == QEvent::Timer && static_cast<QTimerEvent*>(event)->timerId() == frameWatch_.timerId() &&
+        (placed_ || ++framePolls_ >= kFramePolls)) {
+      frameWatch_.stop();
+    }
     return handled;
   }
   void closeEvent(QCloseEvent* event) override {
@@ -137,6 +152,9 @@ class WindowWidget : public QWidget {
   Gadget* gadget_;
   QRect outer_;
   bool placed_ = false;
+  static constexpr int kFramePollMs = 50, kFramePolls = 200;
+  QBasicTimer frameWatch_;
+  int framePolls_ = 0;
 };
 
 class GroupPanel : public QGroupBox {

@@ -79,10 +79,15 @@ active() {
 
 check_outer() {  # window, what, width, height
   local x y w h l r t b
-  read -r x y w h < <(client "$1")
-  read -r l r t b < <(frame "$1")
-  [ $((w + l + r)) -eq "$3" ] && [ $((h + t + b)) -eq "$4" ] ||
-    fail "$2 is $((w + l + r))x$((h + t + b)) with its frame ($w x $h inside), not $3x$4"
+  # The window fits its client area once the window manager's frame is
+  # known; on a busy machine that takes a moment.
+  for _ in $(seq 50); do
+    read -r x y w h < <(client "$1")
+    read -r l r t b < <(frame "$1")
+    [ $((w + l + r)) -eq "$3" ] && [ $((h + t + b)) -eq "$4" ] && return
+    sleep 0.1
+  done
+  fail "$2 is $((w + l + r))x$((h + t + b)) with its frame ($w x $h inside), not $3x$4"
 }
 
 # The mean colour of each outermost pixel line of the client area against
