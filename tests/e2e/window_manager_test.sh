@@ -6,51 +6,24 @@
 # Under openbox the verify window offers no minimise, and a minimise forced
 # on it never loses it: Verify brings it back.
 # Usage: window_manager_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
-set -euo pipefail
 run_folder=$1 close_window=$2 artifacts=$3
-
-for tool in Xvfb openbox xdotool xprop xwininfo import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+e2e_require Xvfb openbox xdotool xprop xwininfo import convert
 
 # Client-area offset of the main window's Verify button.
 readonly verify_x=338 verify_y=79
 
-work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
-stop() {  # pid variable name
-  local pid=${!1}
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
-  printf -v "$1" '%s' ""
-}
-cleanup() {
-  stop app_pid
-  stop wm_pid
-  stop xvfb_pid
-  rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir -p "$artifacts"
+e2e_start_xvfb
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
-
-fail() { echo "FAIL ($wm): $*" >&2; exit 1; }
-
-wait_window() {  # caption pattern, what it is, tenths of a second
-  local found=""
-  for _ in $(seq "${3:-100}"); do
-    found=$({ xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || fail "$2 did not open"
-  echo "$found"
+fail() { e2e_fail "($wm) $*"; }
+stop() {  # pid
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  e2e_untrack "$1"
 }
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
 
 # Client area of a window: x y width height (xdotool's own origin counts a
 # reparenting window manager's frame twice).
@@ -119,25 +92,27 @@ check_edges() {  # window, what
 
 run_case() {
   wm=$1
+  local wm_pid="" app_pid main verify status=0
   if [ "$wm" = openbox ]; then
-    openbox >"$work/openbox.log" 2>&1 &
+    openbox >"$E2E_WORK/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    e2e_track "$wm_pid"
+    e2e_wait_until 20 "openbox did not start" wm_ready
   fi
-  rm -rf "$work/run"
-  cp -r "$run_folder"/. "$work/run"
-  mkdir -p "$work/run/data"
-  (cd "$work/run" && exec ./vantorin) >"$artifacts/window_manager_${wm}.log" 2>&1 &
+  rm -rf "$E2E_WORK/run"
+  cp -r "$run_folder"/. "$E2E_WORK/run"
+  mkdir -p "$E2E_WORK/run/data"
+  (cd "$E2E_WORK/run" && exec ./vantorin) >"$artifacts/window_manager_${wm}.log" 2>&1 &
   app_pid=$!
+  e2e_track "$app_pid"
 
-  local main verify
-  main=$(wait_window "^Vantorin V3.0.2$" "the main window" 600)
+  main=$(e2e_wait_window 60 "the main window" "^Vantorin V3.0.2$")
   sleep 0.5
   check_outer "$main" "the main window" 480 510
   check_edges "$main" "main window"
 
   click "$main" "$verify_x" "$verify_y"
-  verify=$(wait_window "^Vantorin V3.0.2 - Verify$" "the verify window")
+  verify=$(e2e_wait_window 10 "the verify window" "^Vantorin V3.0.2 - Verify$")
   sleep 0.5
   check_outer "$verify" "the verify window" 438 620
   [ "$(active)" = "$verify" ] || fail "the verify window opened behind the active window"
@@ -156,11 +131,10 @@ run_case() {
   fi
 
   "$close_window" "$main"
-  local status=0
   wait "$app_pid" || status=$?
-  app_pid=""
+  e2e_untrack "$app_pid"
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  stop wm_pid
+  [ -z "$wm_pid" ] || stop "$wm_pid"
   echo "$wm: windows whole, verify window active and never lost"
 }
 
