@@ -11,36 +11,16 @@ run_folder=$1 close_window=$2 artifacts=$3
 source "$(dirname "$0")/lib.sh"
 e2e_require Xvfb openbox xdotool xprop xwininfo import convert
 
-# Client-area offset of the main window's Verify button.
-readonly verify_x=338 verify_y=79
-
 mkdir -p "$artifacts"
 e2e_start_xvfb
 
 fail() { e2e_fail "($wm) $*"; }
-stop() {  # pid
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-  e2e_untrack "$1"
-}
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
 
-# Client area of a window: x y width height (xdotool's own origin counts a
-# reparenting window manager's frame twice).
-client() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-                           /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print x, y, w, h}'
-}
 # Frame widths: left right top bottom (none without a window manager).
 frame() {
   local extents
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
   echo "${extents:-0 0 0 0}"
-}
-click() {  # window, client offsets
-  local x y w h
-  read -r x y w h < <(client "$1")
-  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
 }
 active() {
   if [ "$wm" = openbox ]; then
@@ -55,7 +35,7 @@ check_outer() {  # window, what, width, height
   # The window fits its client area once the window manager's frame is
   # known; on a busy machine that takes a moment.
   for _ in $(seq 50); do
-    read -r x y w h < <(client "$1")
+    read -r x y w h < <(e2e_client "$1")
     read -r l r t b < <(frame "$1")
     [ $((w + l + r)) -eq "$3" ] && [ $((h + t + b)) -eq "$4" ] && return
     sleep 0.1
@@ -69,7 +49,7 @@ check_outer() {  # window, what, width, height
 mean() { convert "$shot" -crop "$1" +repage -format "%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]\n" info:; }
 check_edges() {  # window, what
   local x y w h edge line band r1 g1 b1 r2 g2 b2 d v
-  read -r x y w h < <(client "$1")
+  read -r x y w h < <(e2e_client "$1")
   shot="$artifacts/window_manager_${wm}_${2// /_}.png"
   import -window root "$shot"
   for edge in left right top bottom; do
@@ -92,27 +72,16 @@ check_edges() {  # window, what
 
 run_case() {
   wm=$1
-  local wm_pid="" app_pid main verify status=0
-  if [ "$wm" = openbox ]; then
-    openbox >"$E2E_WORK/openbox.log" 2>&1 &
-    wm_pid=$!
-    e2e_track "$wm_pid"
-    e2e_wait_until 20 "openbox did not start" wm_ready
-  fi
-  rm -rf "$E2E_WORK/run"
-  cp -r "$run_folder"/. "$E2E_WORK/run"
-  mkdir -p "$E2E_WORK/run/data"
-  (cd "$E2E_WORK/run" && exec ./vantorin) >"$artifacts/window_manager_${wm}.log" 2>&1 &
-  app_pid=$!
-  e2e_track "$app_pid"
-
-  main=$(e2e_wait_window 60 "the main window" "^Vantorin V3.0.2$")
+  local main verify
+  E2E_WM_PID=""
+  if [ "$wm" = openbox ]; then e2e_start_openbox; fi
+  e2e_start_vantorin "$run_folder" "$artifacts/window_manager_${wm}.log"
+  main=$(e2e_wait_main_window)
   sleep 0.5
   check_outer "$main" "the main window" 480 510
   check_edges "$main" "main window"
 
-  click "$main" "$verify_x" "$verify_y"
-  verify=$(e2e_wait_window 10 "the verify window" "^Vantorin V3.0.2 - Verify$")
+  verify=$(e2e_open_verify "$main")
   sleep 0.5
   check_outer "$verify" "the verify window" 438 620
   [ "$(active)" = "$verify" ] || fail "the verify window opened behind the active window"
@@ -125,16 +94,14 @@ run_case() {
     # close box: Verify then shows it again.
     xdotool windowminimize "$verify"
     sleep 0.5
-    click "$main" "$verify_x" "$verify_y"
+    e2e_click "$main" 338 79  # Verify
     sleep 0.5
     xwininfo -id "$verify" | grep -q "IsViewable" || fail "the minimised verify window is lost"
   fi
 
   "$close_window" "$main"
-  wait "$app_pid" || status=$?
-  e2e_untrack "$app_pid"
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  [ -z "$wm_pid" ] || stop "$wm_pid"
+  e2e_expect_exit "$E2E_APP_PID" 0 "Vantorin ($wm)" "$artifacts/window_manager_${wm}.log"
+  [ -z "$E2E_WM_PID" ] || e2e_stop "$E2E_WM_PID"
   echo "$wm: windows whole, verify window active and never lost"
 }
 
