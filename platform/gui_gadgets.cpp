@@ -2,8 +2,8 @@
 /// fields and text areas, their texts, colours and states, and the window
 /// system's side of the event queue.
 #include <QAbstractEventDispatcher>
-#include <QBasicTimer>
 #include <QApplication>
+#include <QBasicTimer>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
