@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bench/format_time.hpp"
+#include "bench/testing.hpp"
 #include "platform/streams.hpp"
 #include "platform/text.hpp"
 

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +18,26 @@ inline constexpr int kProfileLineCount = 18;
 inline constexpr int kInfoValueCount = 13;
 /// The readers keep at most this many lines; only the first 18 are used.
 inline constexpr int kProfileSlots = 400;
-/// Zero-based slots of line 14 (elapsed time) and line 18 (check value).
-inline constexpr int kTimeSlot = 13;
-inline constexpr int kCheckSlot = 17;
+
+/// Where each value stands, as zero-based slots of ProfileLines (and indexes
+/// of PlainProfileLines): slot k holds line k + 1 of the file.
+inline constexpr int kFirstInfoSlot = 0;  ///< lines 1-13: the information values
+inline constexpr int kTimeSlot = 13;      ///< line 14: the elapsed time
+inline constexpr int kCoresSlot = 14;     ///< line 15: the cores loaded
+inline constexpr int kUserSlot = 15;      ///< line 16: the user name
+inline constexpr int kTestSlot = 16;      ///< line 17: the test name
+inline constexpr int kCheckSlot = 17;     ///< line 18: CheckValue of line 14
+
+/// What the readers show the information values as, in slot order.
+inline constexpr std::array<const char*, kInfoValueCount> kInfoLabels = {
+    "Graphics Board",    "Graphics Memory",     "Graphics Frequency", "S. O.",
+    "RAM",               "RAM Frequency",       "MotherBoard Vendor", "MotherBoard Model",
+    "Processor",         "Processor Frequency", "Detected Cores",     "Multiplier Frequency",
+    "Cache L2 Size",
+};
+/// What the readers show the cores line and the user name as.
+inline constexpr const char* kCoresLabel = "Vantorin Level";
+inline constexpr const char* kUserLabel = "User Name";
 /// The folder of the profiles, relative to the current folder.
 inline constexpr const char* kProfileFolder = "data";
 
@@ -95,12 +111,5 @@ ProfileLines ReadProfile(const std::string& path, const cifratura& cipher);
 /// The readers' check: the decimal sum of the codes of line 14 equals
 /// line 18 exactly. A profile of fewer than 18 lines fails (line 18 empty).
 bool ProfilePasses(const ProfileLines& lines);
-
-namespace testing {
-/// While set, the save removes its files with this instead of
-/// platform::DeleteFile (same contract: true when gone, else errno set);
-/// null restores it. Lets a test keep a file that root could always remove.
-void SetFileRemover(std::function<bool(const std::string&)> remove);
-}  // namespace testing
 
 }  // namespace vantorin

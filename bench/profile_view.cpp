@@ -14,35 +14,23 @@ namespace {
 
 using namespace platform;
 
-/// One row of the view: its label and the profile line (1-based) its field shows.
+/// One row of the view: its label and the profile slot its field shows.
 struct ViewRow {
   const char* label;
-  int line;
+  int slot;
 };
-constexpr std::array<ViewRow, 15> kRows{{
-    {"Graphics Board", 1},
-    {"Graphics Memory", 2},
-    {"Graphics Frequency", 3},
-    {"S. O.", 4},
-    {"RAM", 5},
-    {"RAM Frequency", 6},
-    {"MotherBoard Vendor", 7},
-    {"MotherBoard Model", 8},
-    {"Processor", 9},
-    {"Processor Frequency", 10},
-    {"Detected Cores", 11},
-    {"Multiplier Frequency", 12},
-    {"Cache L2 Size", 13},
-    {"Vantorin Level", 15},
-    {"User Name", 16},
-}};
+/// The information values, then the cores line and the user name.
+constexpr std::array<ViewRow, kInfoValueCount + 2> kRows = [] {
+  std::array<ViewRow, kInfoValueCount + 2> rows{};
+  for (std::size_t i = 0; i < kInfoLabels.size(); ++i) rows[i] = {kInfoLabels[i], kFirstInfoSlot + static_cast<int>(i)};
+  rows[kInfoValueCount] = {kCoresLabel, kCoresSlot};
+  rows[kInfoValueCount + 1] = {kUserLabel, kUserSlot};
+  return rows;
+}();
 constexpr int kFirstRowY = 6;
 constexpr int kRowPitch = 25;
-constexpr int kTimeLine = 14;
-constexpr int kTestNameLine = 17;
 
-/// Profile line n (1-based).
-const std::string& Line(const ProfileLines& lines, int n) { return lines[static_cast<std::size_t>(n - 1)]; }
+const std::string& Line(const ProfileLines& lines, int slot) { return lines[static_cast<std::size_t>(slot)]; }
 
 int RowY(std::size_t row) { return kFirstRowY + kRowPitch * static_cast<int>(row); }
 
@@ -73,14 +61,14 @@ int LoadProfile() {
   if (!path.empty()) {
     lines = ReadProfile(path, cipher);
     if (ProfilePasses(lines)) {
-      for (std::size_t r = 0; r < kInfoValueCount; ++r) SetGadgetText(fields[r], Line(lines, kRows[r].line));
-      SetGadgetText(timeField, Line(lines, kTimeLine));
-      for (std::size_t r = kInfoValueCount; r < kRows.size(); ++r) SetGadgetText(fields[r], Line(lines, kRows[r].line));
+      for (std::size_t r = 0; r < kInfoValueCount; ++r) SetGadgetText(fields[r], Line(lines, kRows[r].slot));
+      SetGadgetText(timeField, Line(lines, kTimeSlot));
+      for (std::size_t r = kInfoValueCount; r < kRows.size(); ++r) SetGadgetText(fields[r], Line(lines, kRows[r].slot));
     } else {
       InvalidProfileDialog();
     }
   }
-  SetGadgetText(window, "Vantorin View  -  Test Name  << " + Line(lines, kTestNameLine) + " >>");
+  SetGadgetText(window, "Vantorin View  -  Test Name  << " + Line(lines, kTestSlot) + " >>");
 
   while (WaitEvent() != EVENT_WINDOWCLOSE) {
   }

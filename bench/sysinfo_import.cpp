@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/app_state.hpp"
+#include "bench/testing.hpp"
 #include "platform/events.hpp"
 #include "platform/streams.hpp"
 #include "platform/system.hpp"

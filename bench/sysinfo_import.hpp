@@ -14,10 +14,4 @@ void ImportSystemInfo();
 /// "data\system.kelu" and then "data/system.kelu"; results are not looked at.
 void DeleteSystemInfoFile();
 
-namespace testing {
-/// The waits of the import in milliseconds: after starting the tool, after
-/// each probe, and the total of waits after which it stops polling.
-void SetImportTiming(int firstWaitMs, int pollWaitMs, int giveUpMs);
-}  // namespace testing
-
 }  // namespace vantorin

@@ -22,6 +22,8 @@ function(vantorin_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # The tests' shared helpers: "tests/support/...", "tests/<suite>/...".
+  vantorin_export_folder(${name} tests)
   vantorin_target_settings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -37,5 +39,28 @@ function(vantorin_add_test name)
       "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n"
       "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
+endfunction()
+
+# Lets a target, and what links it, include "<folder>/..." from one source
+# folder and no other: the include directory holds only a link to that folder.
+# A library thus cannot include the headers of a layer above it, or of one it
+# does not link, and every file still spells includes as "platform/gui.hpp".
+function(vantorin_export_folder target folder)
+  set(dir ${CMAKE_BINARY_DIR}/include/${folder})
+  set(link ${dir}/${folder})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} linked)
+  endif()
+  if(NOT linked STREQUAL "${PROJECT_SOURCE_DIR}/${folder}")
+    file(MAKE_DIRECTORY ${dir})
+    file(REMOVE ${link})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${dir})
+  else()
+    target_include_directories(${target} PUBLIC ${dir})
   endif()
 endfunction()

@@ -486,8 +486,8 @@ Gadget* CreateLabel(const std::string& text, int x, int y, int w, int h, Gadget*
                                                            : Qt::AlignLeft;
   label->setAlignment(horizontal | Qt::AlignTop);
   // A label takes no clicks: they reach the control beneath it, as they do
-  // through the static labels the layouts were made for (the run labels lie
-  // over the function buttons).
+  // through a static label, so a label laid over a button leaves the button
+  // as clickable as before.
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return Attach(new Gadget(Gadget::Kind::Label, style, parent), label, x, y, w, h);
 }
@@ -545,8 +545,8 @@ void SetGadgetText(Gadget* gadget, const std::string& text) {
     case Gadget::Kind::TextField: {
       auto* field = static_cast<QLineEdit*>(widget);
       const QString shown = ToQt(text);
-      // The same text again changes nothing to draw (the result fields get
-      // theirs 25 times a second during a test).
+      // The same text again changes nothing to draw (a caller may set a
+      // field's text many times a second, mostly unchanged).
       if (shown == field->text() && field->cursorPosition() == 0 && !field->hasSelectedText()) return;
       field->setText(shown);
       // A text too long for the field shows from its start, not its end.
@@ -563,7 +563,7 @@ void SetGadgetText(Gadget* gadget, const std::string& text) {
     }
   }
   // A control shows its new text at once, not at the next message handling:
-  // the programs set a text and then sleep (Save's "OK" flashes on its button).
+  // a caller may set a text and then sleep without handling messages.
   if (gadget->kind == Gadget::Kind::Window || !widget->isVisible()) return;
   widget->repaint();
 }

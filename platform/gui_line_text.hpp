@@ -18,11 +18,12 @@ class QRegion;
 
 namespace platform {
 
-/// The time display changes a digit or two 25 times a second during a test;
-/// editing its document, laying its line out again and drawing the line was
-/// most of the program's work then. While this path shows the text, the
-/// document lags behind it: the area calls Pending/Shown to read it, and
-/// Reset, then sets the document, before anything else looks at the area.
+/// A one-line area may have a digit or two of its text changed many times a
+/// second (a running clock); editing its document, laying its line out again
+/// and drawing the whole line each time costs far more than the change.
+/// While this path shows the text, the document lags behind it: the area
+/// calls Pending/Shown to read it, and Reset, then sets the document, before
+/// anything else looks at the area.
 ///
 /// A character may replace another here only where the line stays as it is
 /// around it: same advance, and its ink within its own cell. Each cell is then

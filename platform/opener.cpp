@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "platform/system.hpp"
+#include "platform/testing.hpp"
 #include "platform/text.hpp"
 
 extern char** environ;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace platform {
@@ -72,12 +71,5 @@ void AllowExceptionBox();
 /// True, with the exception, when the command line is the handler's new
 /// start of the program (one argument, made by the handler).
 bool ExceptionBoxArgument(int argc, const char* const* argv, ProcessorException* exception);
-
-namespace testing {
-/// While set, OpenURL hands its argument (after the rules above) to the
-/// recorder instead of starting anything: the opener's argument, or for a
-/// program of the current folder its full path. An empty function restores it.
-void SetOpenURLRecorder(std::function<void(const std::string&)> recorder);
-}  // namespace testing
 
 }  // namespace platform

@@ -1,9 +1,15 @@
-/// @brief Test seams of the GUI layer: the widget behind a gadget, and
-/// answers for the file requester, so that no test waits for a person.
+/// @brief Test seams of the platform: the widget behind a gadget, answers
+/// for the file requester, a recorder in place of the opener, and what the
+/// Win32 stand-ins did. Each is off until a test switches it on, so the
+/// programs never record or answer anything themselves.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/win32.hpp"
 
 class QWidget;
 
@@ -23,4 +29,35 @@ struct FileRequest {
 /// While set, RequestFile asks this function instead of showing a dialog.
 void SetRequestFileAnswer(std::function<std::string(const FileRequest&)> answer);
 
+/// While set, OpenURL hands its argument (after its rules) to the recorder
+/// instead of starting anything: the opener's argument, or for a program of
+/// the current folder its full path. An empty function restores it.
+void SetOpenURLRecorder(std::function<void(const std::string&)> recorder);
+
 }  // namespace platform::testing
+
+namespace platform::win32::testing {
+
+struct LayeredCall {
+  HWND hwnd;
+  COLORREF key;
+  std::uint8_t alpha;
+  std::uint32_t flags;
+};
+/// Keeps every SetLayeredWindowAttributes call from now on (true) or none
+/// (false, the default: a single fade may make hundreds of thousands of calls).
+void RecordLayeredCalls(bool on);
+/// The calls kept since the last Clear, in order.
+const std::vector<LayeredCall>& LayeredCalls();
+void ClearLayeredCalls();
+/// The opacity the window shows; where the window system has none
+/// (offscreen), the one it would show.
+double WindowOpacity(HWND window);
+/// The title and text of the balloon tip on a control, empty when none.
+std::string TipTitle(HWND control);
+std::string TipText(HWND control);
+/// The popup that shows the control's balloon tip (hidden until the mouse
+/// rests on the control), null when none.
+QWidget* TipBalloon(HWND control);
+
+}  // namespace platform::win32::testing

@@ -5,12 +5,6 @@
 
 namespace platform {
 
-int CodeSum(const std::string& text) {
-  int sum = 0;
-  for (char c : text) sum += Code(c);
-  return sum;
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   if (from.empty()) return text;
   std::string result;

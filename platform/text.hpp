@@ -13,15 +13,12 @@ namespace platform {
 /// The character code of c, 0..255.
 constexpr int Code(char c) { return static_cast<unsigned char>(c); }
 
-/// Sum of the character codes of a text, taken one character after the other.
-int CodeSum(const std::string& text);
-
 /// Every occurrence of `from` in `text` replaced by `to`, scanning left to
 /// right; the inserted text is not searched again.
 std::string Replace(std::string text, const std::string& from, const std::string& to);
 
 /// One of the programs' own fixed paths, written with "\" as the folder
-/// separator as on Windows ("data\system.kelu"), in the form the file system
+/// separator as on Windows ("data\results.txt"), in the form the file system
 /// takes: every "\" becomes "/". Only for such fixed paths: a path from the
 /// requester or the file system goes to the file calls as it stands, since
 /// "\" is an ordinary character of a Linux file name.

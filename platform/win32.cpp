@@ -1,4 +1,4 @@
-/// @brief The Win32 calls of the splash fade and the balloon tips over the GUI
+/// @brief The Win32 calls of layered windows and balloon tips over the GUI
 /// layer: the extended-style word is kept per window, a layered window's alpha
 /// becomes its opacity, and a balloon tip becomes a balloon-shaped popup that
 /// watches its control.
@@ -20,8 +20,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/gui_internal.hpp"
+#include "platform/testing.hpp"
 
 namespace platform::win32 {
 namespace {
@@ -237,8 +239,8 @@ bool SetLayeredWindowAttributes(HWND hwnd, COLORREF key, std::uint8_t alpha, std
   if (recordCalls) Calls().push_back({hwnd, key, alpha, flags});
   Gadget* window = Window(hwnd);
   if (!window || !(window->exStyle & WS_EX_LAYERED)) return false;
-  // The fades repeat each alpha thousands of times; the window system hears
-  // of it once.
+  // A fade may send the same alpha thousands of times over; the window
+  // system hears of each new alpha once.
   if ((flags & LWA_ALPHA) && window->alpha != alpha) ShowAlpha(window, alpha);
   return true;
 }

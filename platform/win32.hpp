@@ -1,13 +1,9 @@
-/// @brief The few Win32 calls of the splash fade and the balloon tips, over
+/// @brief The few Win32 calls of layered windows and balloon tips, over
 /// the GUI layer: a layered window becomes window opacity, a balloon tip a
 /// balloon-shaped popup. Handles are QueryGadget(gadget, QUERY_HWND).
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
-class QWidget;
 
 namespace platform::win32 {
 
@@ -60,29 +56,5 @@ bool GetClientRect(HWND hwnd, RECT* rect);
 /// TOOLINFOA record) on a tooltip handle.
 std::intptr_t SendMessageA(HWND hwnd, std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam);
 std::uintptr_t GetModuleHandleA(const char* name);
-
-namespace testing {
-struct LayeredCall {
-  HWND hwnd;
-  COLORREF key;
-  std::uint8_t alpha;
-  std::uint32_t flags;
-};
-/// Keeps every SetLayeredWindowAttributes call from now on (true) or none
-/// (false, the default: the splash fades alone make 588,251 calls).
-void RecordLayeredCalls(bool on);
-/// The calls kept since the last Clear, in order.
-const std::vector<LayeredCall>& LayeredCalls();
-void ClearLayeredCalls();
-/// The opacity the window shows; where the window system has none
-/// (offscreen), the one it would show.
-double WindowOpacity(HWND window);
-/// The title and text of the balloon tip on a control, empty when none.
-std::string TipTitle(HWND control);
-std::string TipText(HWND control);
-/// The popup that shows the control's balloon tip (hidden until the mouse
-/// rests on the control), null when none.
-QWidget* TipBalloon(HWND control);
-}  // namespace testing
 
 }  // namespace platform::win32

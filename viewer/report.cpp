@@ -1,8 +1,6 @@
 /// @brief The HTML report.
 #include "viewer/report.hpp"
 
-#include <array>
-
 #include "platform/streams.hpp"
 #include "platform/system.hpp"
 #include "viewer/thtml.hpp"
@@ -10,18 +8,6 @@
 namespace vantorin {
 
 namespace {
-
-// Labels of profile lines 1 to 13, the system information.
-constexpr std::array<const char*, kInfoValueCount> kInfoLabels = {
-    "Graphics Board",    "Graphics Memory",     "Graphics Frequency", "S. O.",
-    "RAM",               "RAM Frequency",       "MotherBoard Vendor", "MotherBoard Model",
-    "Processor",         "Processor Frequency", "Detected Cores",     "Multiplier Frequency",
-    "Cache L2 Size",
-};
-
-constexpr std::size_t kCoresSlot = 14;
-constexpr std::size_t kUserSlot = 15;
-constexpr std::size_t kTestSlot = 16;
 
 // The elapsed time stands out as a level-1 heading, opened here and closed
 // after it, so the page stays well-formed.
@@ -53,15 +39,15 @@ void WriteReport(const std::string& profilePath, const ProfileLines& lines) {
   THtml::SetActiveStream(report.get());
   THtml::Header(lines[kTestSlot]);
   THtml::BodyHead();
-  THtml::Text(Entry("User Name", lines[kUserSlot]) + "  ---  ");
+  THtml::Text(Entry(kUserLabel, lines[kUserSlot]) + "  ---  ");
   THtml::Text(Entry("Test Name", lines[kTestSlot]));
   THtml::Break();
   THtml::Break();
   for (std::size_t n = 0; n < kInfoLabels.size(); ++n) {
-    THtml::Text(Entry(kInfoLabels[n], lines[n]));
+    THtml::Text(Entry(kInfoLabels[n], lines[kFirstInfoSlot + n]));
     THtml::Break();
   }
-  THtml::Text(Entry("Vantorin Level", lines[kCoresSlot]));
+  THtml::Text(Entry(kCoresLabel, lines[kCoresSlot]));
   THtml::Break();
   THtml::HeadHead(kTimeHeading, "");
   THtml::Text(Entry("Time Elapsed", lines[kTimeSlot]));

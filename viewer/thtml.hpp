@@ -1,6 +1,11 @@
 /// @brief THtml: writes HTML tags as whole text lines onto one class-wide
 /// output stream. Text arguments are written unchanged (no escaping: the
 /// caller escapes what it takes from outside), integers in decimal.
+///
+/// The whole class is kept on purpose, though the report calls only a few of
+/// its members: it is the report's complete HTML vocabulary (every tag pair,
+/// framesets, the counter footer), each member tested on its own, so a
+/// report laid out differently needs no new writer code.
 #pragma once
 
 #include <string>

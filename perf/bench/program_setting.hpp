@@ -10,7 +10,9 @@
 #include <string>
 
 #include "bench/sysinfo_import.hpp"
+#include "bench/testing.hpp"
 #include "platform/system.hpp"
+#include "platform/testing.hpp"
 
 namespace vantorin::perf {
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "bench/format_time.hpp"
+#include "bench/testing.hpp"
 #include "tests/support/files.hpp"
 
 namespace vantorin {

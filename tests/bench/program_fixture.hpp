@@ -22,6 +22,7 @@
 #include "bench/app_state.hpp"
 #include "bench/startup.hpp"
 #include "bench/sysinfo_import.hpp"
+#include "bench/testing.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/system.hpp"

@@ -13,6 +13,7 @@
 #include "bench/app_state.hpp"
 #include "bench/profile.hpp"
 #include "bench/profile_view.hpp"
+#include "bench/testing.hpp"
 #include "platform/gui.hpp"
 #include "platform/streams.hpp"
 #include "platform/testing.hpp"

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "bench/app_state.hpp"
+#include "bench/testing.hpp"
 #include "platform/events.hpp"
 #include "platform/system.hpp"
+#include "platform/testing.hpp"
 #include "tests/support/files.hpp"
 
 namespace vantorin {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system.hpp"
+#include "platform/testing.hpp"
 
 namespace fs = std::filesystem;
 using namespace platform;

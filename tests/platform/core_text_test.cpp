@@ -1,16 +1,9 @@
-/// @brief Text helpers: code sums, replacing, native paths, UTF-8 names.
+/// @brief Text helpers: replacing, native paths, UTF-8 names.
 #include <gtest/gtest.h>
 
 #include "platform/text.hpp"
 
 using namespace platform;
-
-TEST(TextTest, CodeSumReadsCodesAsUnsigned) {
-  EXPECT_EQ(CodeSum(""), 0);
-  EXPECT_EQ(CodeSum("00:00:00:00"), 558);
-  EXPECT_EQ(CodeSum("23:59:59:99"), 609);
-  EXPECT_EQ(CodeSum("\xff\x80"), 255 + 128);
-}
 
 TEST(TextTest, ReplaceScansLeftToRightWithoutRescanning) {
   const struct {
