@@ -44,7 +44,7 @@ std::array<CoreKernel, kMaxCores + 1> coreKernel = [] {
 
 /// The worker of core KK: one prime count, published before the thread ends.
 template <int KK>
-void CoreWorker(const std::string& /*data*/) {
+void CoreWorker() {
   const std::int32_t result = coreKernel[KK]();
   coreResult[KK].store(result, std::memory_order_release);
 }
@@ -55,10 +55,6 @@ constexpr std::array<platform::ThreadEntry, sizeof...(K)> MakeWorkers(std::index
 }
 /// Slot k holds the worker entry of core k; slot 0 is unused.
 constexpr auto kCoreWorkers = MakeWorkers(std::make_index_sequence<kMaxCores + 1>{});
-
-std::string WorkerData(int core) {
-  return "objsv_" + std::string(core < 10 ? "0" : "") + std::to_string(core);
-}
 
 struct RunLabel {
   int y;
@@ -121,7 +117,7 @@ void StartTest(int cores) {
   startTime = MilliSecs();
   for (int k = 1; k <= cores; ++k) {
     const auto slot = static_cast<std::size_t>(k);
-    coreThread[slot] = CreateThread(kCoreWorkers[slot], WorkerData(k));
+    coreThread[slot] = CreateThread(kCoreWorkers[slot]);
     if ((k % 5 == 0 && k <= test.pumpEvery5UpTo) || (test.pumpAfterLast && k == cores)) Pump();
   }
 }
