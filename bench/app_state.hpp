@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/core_tests.hpp"
 #include "platform/gui.hpp"
 #include "platform/threads.hpp"
 
@@ -16,8 +17,6 @@ namespace vantorin {
 using platform::FontPtr;
 using platform::Gadget;
 
-inline constexpr int kMaxCores = 48;
-inline constexpr std::int32_t kExpectedResult = 55394685;
 /// Slots of the system-information tables (slot 0 unused).
 inline constexpr int kInfoSlots = 400;
 
@@ -36,14 +35,17 @@ inline Gadget* mainWindow = nullptr;
 inline Gadget* mainPanel = nullptr;
 inline Gadget* buttonPanel = nullptr;
 inline Gadget* stopButton = nullptr;
-inline Gadget* coreButton1 = nullptr;
-inline Gadget* coreButton2 = nullptr;
-inline Gadget* coreButton4 = nullptr;
-inline Gadget* coreButton8 = nullptr;
-inline Gadget* coreButton12 = nullptr;
-inline Gadget* coreButton16 = nullptr;
-inline Gadget* coreButton24 = nullptr;
-inline Gadget* coreButton48 = nullptr;
+/// The core tests' buttons, in the order of kCoreTests; coreButtonN is the
+/// button of the test of N cores.
+inline std::array<Gadget*, kCoreTests.size()> coreButtons{};
+inline Gadget*& coreButton1 = coreButtons[CoreTestIndex(1)];
+inline Gadget*& coreButton2 = coreButtons[CoreTestIndex(2)];
+inline Gadget*& coreButton4 = coreButtons[CoreTestIndex(4)];
+inline Gadget*& coreButton8 = coreButtons[CoreTestIndex(8)];
+inline Gadget*& coreButton12 = coreButtons[CoreTestIndex(12)];
+inline Gadget*& coreButton16 = coreButtons[CoreTestIndex(16)];
+inline Gadget*& coreButton24 = coreButtons[CoreTestIndex(24)];
+inline Gadget*& coreButton48 = coreButtons[CoreTestIndex(48)];
 inline Gadget* loadButton = nullptr;
 inline Gadget* saveButton = nullptr;
 inline Gadget* publishButton = nullptr;
@@ -68,6 +70,11 @@ inline std::array<Gadget*, kVerifySlots> coreLabels{};
 // Test state, indexed by core 1..48. A worker publishes its result with a
 // release store before its thread counts as finished; the GUI thread reads
 // the finished state and then the result with acquire loads.
+/// `runLevel` is 0 before the first test, kRunLevelPerCore times the cores
+/// while a test's workers are watched (ask TestRunning / RunningCores), and
+/// kRunLevelDone once a test has completed.
+inline constexpr std::int32_t kRunLevelPerCore = 100;
+inline constexpr std::int32_t kRunLevelDone = -1;
 inline std::int32_t runLevel = 0;
 inline std::int32_t startTime = 0;
 inline std::int32_t elapsedMs = 0;

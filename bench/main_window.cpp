@@ -27,24 +27,7 @@ constexpr float kFade2Start = 64.0f, kFade2Step = 0.0007f, kFade2End = 255.0f;
 constexpr std::uint8_t kOpaque = 255;
 constexpr double kTimerHz = 50.0;
 
-struct CoreButton {
-  Gadget** gadget;
-  int x, y;
-  const char* caption;
-  const char* tipText;
-  const char* tipTitle;
-};
 constexpr int kCoreButtonW = 134, kCoreButtonH = 23;
-constexpr std::array<CoreButton, 8> kCoreButtons{{
-    {&coreButton1, 2, 0, "55.394.685", "55.394.685 X 1 Cores", "Prime Numbers 55.394.685"},
-    {&coreButton2, 142, 0, "110.789.370", "55.394.685 X 2 Cores", "Prime Numbers 110.789.370"},
-    {&coreButton4, 2, 30, "221.578.740", "55.394.685 X 4 Cores", "Prime Numbers 221.578.740"},
-    {&coreButton8, 142, 30, "443.157.480", "55.394.685 X 8 Cores", "Prime Numbers 443.157.480"},
-    {&coreButton12, 2, 60, "664.736.220)", "55.394.685 X 12 Cores", "Prime Numbers 664.736.220"},
-    {&coreButton16, 142, 60, "886.314.960", "55.394.685 X 16 Cores", "Prime Numbers 886.314.960"},
-    {&coreButton24, 2, 90, "1.329.472.440", "55.394.685 X 24 Cores", "Prime Numbers 1.329.472.440"},
-    {&coreButton48, 142, 90, "2.658.944.880", "55.394.685 X 48 Cores", "Prime Numbers 2.658.944.880"},
-}};
 
 struct FunctionButton {
   Gadget** gadget;
@@ -68,22 +51,20 @@ constexpr int kInfoLinesShown = 13;
 
 }  // namespace
 
-int SetWindowLayered(Gadget* window, int layered, int transparent) {
+void SetWindowLayered(Gadget* window, int layered, int transparent) {
   const w32::HWND handle = platform::QueryGadget(window, platform::QUERY_HWND);
   w32::LONG style = w32::GetWindowLongA(handle, w32::GWL_EXSTYLE);
   style = layered != 0 ? (style | w32::WS_EX_LAYERED) : (style & ~w32::WS_EX_LAYERED);
   style = transparent != 0 ? (style | w32::WS_EX_TRANSPARENT) : (style & ~w32::WS_EX_TRANSPARENT);
   w32::SetWindowLongA(handle, w32::GWL_EXSTYLE, style);
-  return 0;
 }
 
-int SetWindowKeyAlpha(Gadget* window, w32::COLORREF colourKey, std::uint8_t alpha) {
+void SetWindowKeyAlpha(Gadget* window, w32::COLORREF colourKey, std::uint8_t alpha) {
   w32::SetLayeredWindowAttributes(platform::QueryGadget(window, platform::QUERY_HWND), colourKey, alpha,
                                   w32::LWA_COLORKEY + w32::LWA_ALPHA);
-  return 0;
 }
 
-int add_balloon_tip(w32::HWND hwnd, const char* text, const char* title) {
+void add_balloon_tip(w32::HWND hwnd, const char* text, const char* title) {
   constexpr std::uint32_t kStyle = w32::WS_POPUP + w32::TTS_BALLOON + w32::TTS_NOPREFIX + w32::TTS_ALWAYSTIP;
   // The record's size without its trailing reserved pointer, as the tooltip
   // control of the oldest common-controls version takes it.
@@ -102,7 +83,6 @@ int add_balloon_tip(w32::HWND hwnd, const char* text, const char* title) {
   info.lpszText = text;
   w32::SendMessageA(tooltip, w32::TTM_SETTITLEA, w32::TTI_WARNING, reinterpret_cast<std::intptr_t>(title));
   w32::SendMessageA(tooltip, w32::TTM_ADDTOOLA, 0, reinterpret_cast<std::intptr_t>(&info));
-  return 0;
 }
 
 void FadeWindow(float start, float step, float end) {
@@ -142,11 +122,12 @@ void BuildMainWindow() {
 
   buttonPanel = CreatePanel(8, 5, 458, 130, mainPanel, PANEL_PLAIN, "");
   SetGadgetFont(buttonPanel, boldFont);
-  for (const CoreButton& core : kCoreButtons) {
-    Gadget* button = CreateButton(core.caption, core.x, core.y, kCoreButtonW, kCoreButtonH, buttonPanel, BUTTON_PUSH);
-    *core.gadget = button;
+  for (std::size_t row = 0; row < kCoreTests.size(); ++row) {
+    const CoreTest& test = kCoreTests[row];
+    Gadget* button = CreateButton(test.caption, test.x, test.y, kCoreButtonW, kCoreButtonH, buttonPanel, BUTTON_PUSH);
+    coreButtons[row] = button;
     SetGadgetFont(button, boldFont);
-    add_balloon_tip(QueryGadget(button, QUERY_HWND), core.tipText, core.tipTitle);
+    add_balloon_tip(QueryGadget(button, QUERY_HWND), test.tipText, test.tipTitle);
   }
   for (const FunctionButton& function : kFunctionButtons) {
     Gadget* button = CreateButton(function.caption, function.x, function.y, kFunctionButtonW, kFunctionButtonH,

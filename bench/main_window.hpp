@@ -25,10 +25,10 @@ void BuildMainWindow();
 /// single-precision steps while the accumulator is at most end.
 void FadeWindow(float start, float step, float end);
 /// Sets or clears the window's WS_EX_LAYERED and WS_EX_TRANSPARENT bits.
-int SetWindowLayered(platform::Gadget* window, int layered, int transparent);
+void SetWindowLayered(platform::Gadget* window, int layered, int transparent);
 /// SetLayeredWindowAttributes with colour key and alpha (LWA_COLORKEY + LWA_ALPHA).
-int SetWindowKeyAlpha(platform::Gadget* window, platform::win32::COLORREF colourKey, std::uint8_t alpha);
+void SetWindowKeyAlpha(platform::Gadget* window, platform::win32::COLORREF colourKey, std::uint8_t alpha);
 /// A balloon tip with the warning icon on the control `hwnd`.
-int add_balloon_tip(platform::win32::HWND hwnd, const char* text, const char* title);
+void add_balloon_tip(platform::win32::HWND hwnd, const char* text, const char* title);
 
 }  // namespace vantorin

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "bench/app_state.hpp"
 #include "bench/help_about.hpp"
@@ -36,17 +37,19 @@ struct Action {
   void (*run)();
   bool onButtonPanel;  // the core and function buttons, out of reach during a test
 };
-constexpr std::array kActions{
-    Action{&coreButton1, StartTest1, true},          Action{&coreButton2, StartTest2, true},
-    Action{&coreButton4, StartTest4, true},          Action{&coreButton8, StartTest8, true},
-    Action{&coreButton12, StartTest12, true},        Action{&coreButton16, StartTest16, true},
-    Action{&coreButton24, StartTest24, true},        Action{&coreButton48, StartTest48, true},
-    Action{&stopButton, RequestStop, false},         Action{&publishButton, OpenResultsPage, true},
-    Action{&updatesButton, OpenUpdatePage, true},    Action{&donateButton, OpenDonationPage, true},
-    Action{&verifyButton, OpenVerify, true},         Action{&loadButton, Load, true},
-    Action{&saveButton, SaveProfile, true},          Action{&helpButton, Help, true},
-    Action{&aboutButton, About, true},
-};
+/// The core buttons' starts, one per row of kCoreTests, then the others.
+template <std::size_t... Row>
+constexpr auto MakeActions(std::index_sequence<Row...>) {
+  return std::array{
+      Action{&coreButtons[Row], StartCoreTest<Row>, true}...,
+      Action{&stopButton, RequestStop, false},         Action{&publishButton, OpenResultsPage, true},
+      Action{&updatesButton, OpenUpdatePage, true},    Action{&donateButton, OpenDonationPage, true},
+      Action{&verifyButton, OpenVerify, true},         Action{&loadButton, Load, true},
+      Action{&saveButton, SaveProfile, true},          Action{&helpButton, Help, true},
+      Action{&aboutButton, About, true},
+  };
+}
+constexpr auto kActions = MakeActions(std::make_index_sequence<kCoreTests.size()>{});
 
 /// Hiding the button panel keeps new clicks from a running test, but not the
 /// clicks that Qt took while it still showed (in a pump of Save's flashes, or

@@ -21,27 +21,6 @@ namespace {
 
 using testing::CoreKernel;
 
-/// What differs between the eight tests.
-struct TestShape {
-  int cores;
-  bool whiteReset;  // tests of up to 16 cores reset the result backgrounds
-  int pumpEvery5UpTo;  // pump after creating the workers of cores 5, 10, ... up to this
-  bool pumpAfterLast;  // and once more after the last worker
-  Gadget** button;
-};
-constexpr std::array<TestShape, 8> kShapes{{
-    {1, true, 0, false, &coreButton1},
-    {2, true, 0, false, &coreButton2},
-    {4, true, 0, false, &coreButton4},
-    {8, true, 5, false, &coreButton8},
-    {12, true, 10, false, &coreButton12},
-    {16, true, 10, false, &coreButton16},
-    {24, false, 20, false, &coreButton24},
-    {48, false, 45, true, &coreButton48},
-}};
-
-constexpr std::int32_t kRunLevelPerCore = 100;
-constexpr std::int32_t kRunLevelDone = -1;
 /// A test waits this long before its timed span and before it shows the
 /// buttons again, so that the display settles.
 constexpr int kSettleMs = 1000;
@@ -54,13 +33,6 @@ constexpr std::int32_t kCheckTick = 3;
 /// while FinishTest still pumps and sleeps.
 bool testInProgress = false;
 
-const TestShape* ShapeOf(int cores) {
-  for (const TestShape& shape : kShapes) {
-    if (shape.cores == cores) return &shape;
-  }
-  return nullptr;
-}
-
 /// The kernel each core's worker calls: its own instance unless a test
 /// replaced it. Written only while no worker of that core runs; the thread's
 /// creation orders the write before the worker's read.
@@ -72,7 +44,7 @@ std::array<CoreKernel, kMaxCores + 1> coreKernel = [] {
 
 /// The worker of core KK: one prime count, published before the thread ends.
 template <int KK>
-void CoreWorker(const std::string& /*data*/) {
+void CoreWorker() {
   const std::int32_t result = coreKernel[KK]();
   coreResult[KK].store(result, std::memory_order_release);
 }
@@ -83,10 +55,6 @@ constexpr std::array<platform::ThreadEntry, sizeof...(K)> MakeWorkers(std::index
 }
 /// Slot k holds the worker entry of core k; slot 0 is unused.
 constexpr auto kCoreWorkers = MakeWorkers(std::make_index_sequence<kMaxCores + 1>{});
-
-std::string WorkerData(int core) {
-  return "objsv_" + std::string(core < 10 ? "0" : "") + std::to_string(core);
-}
 
 struct RunLabel {
   int y;
@@ -107,6 +75,13 @@ void testing::SetCoreKernel(int core, CoreKernel kernel) {
 
 bool TestInProgress() { return testInProgress; }
 
+int RunningCores() {
+  for (const CoreTest& test : kCoreTests) {
+    if (runLevel == kRunLevelPerCore * test.cores) return test.cores;
+  }
+  return 0;
+}
+
 void ShowRunLabels() {
   std::array<Gadget*, kRunLabels.size()> labels{};
   for (std::size_t i = 0; i < kRunLabels.size(); ++i) {
@@ -117,20 +92,21 @@ void ShowRunLabels() {
 }
 
 void StartTest(int cores) {
-  const TestShape* shape = ShapeOf(cores);
-  if (shape == nullptr) return;
+  const std::size_t row = CoreTestIndex(cores);
+  if (row == kCoreTests.size()) return;
+  const CoreTest& test = kCoreTests[row];
   using namespace platform;
 
   testInProgress = true;
   elapsedMs = 0;
   // Nothing sets the caption back: a button that started a test stays red.
-  SetGadgetTextColor(*shape->button, 255, 0, 0);
+  SetGadgetTextColor(coreButtons[row], 255, 0, 0);
   HideGadget(buttonPanel);
   EnableGadget(stopButton);
   for (int i = 1; i <= kMaxCores; ++i) {
     Gadget* field = resultFields[static_cast<std::size_t>(i)];
     SetGadgetText(field, "0");
-    if (shape->whiteReset) SetGadgetColor(field, 255, 255, 255, 1);
+    if (test.whiteReset) SetGadgetColor(field, 255, 255, 255, 1);
   }
   ShowRunLabels();
   ActivateGadget(stopButton);
@@ -141,8 +117,8 @@ void StartTest(int cores) {
   startTime = MilliSecs();
   for (int k = 1; k <= cores; ++k) {
     const auto slot = static_cast<std::size_t>(k);
-    coreThread[slot] = CreateThread(kCoreWorkers[slot], WorkerData(k));
-    if ((k % 5 == 0 && k <= shape->pumpEvery5UpTo) || (shape->pumpAfterLast && k == cores)) Pump();
+    coreThread[slot] = CreateThread(kCoreWorkers[slot]);
+    if ((k % 5 == 0 && k <= test.pumpEvery5UpTo) || (test.pumpAfterLast && k == cores)) Pump();
   }
 }
 
@@ -152,9 +128,8 @@ void HandleTimerTick() {
   if (stopRequest == kStopRequested) QuitProgram();
   if (tickCount < kCheckTick) return;
   tickCount = 1;
-  for (const TestShape& shape : kShapes) {
-    if (runLevel == kRunLevelPerCore * shape.cores) CheckProgress(shape.cores);
-  }
+  const int cores = RunningCores();
+  if (cores != 0) CheckProgress(cores);
 }
 
 void CheckProgress(int cores) {

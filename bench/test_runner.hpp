@@ -3,24 +3,29 @@
 /// core at the end, and ends the program on the first tick after STOP.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "bench/core_tests.hpp"
 
 namespace vantorin {
 
 /// The value stored into `stopRequest` by the STOP action.
 inline constexpr std::int32_t kStopRequested = 100;
 
-/// Starts a test of `cores` cores (1, 2, 4, 8, 12, 16, 24 or 48); returns
-/// once its workers are created, at least one second after the call.
+/// Starts a test of `cores` cores (one of kCoreTests); returns once its
+/// workers are created, at least one second after the call.
 void StartTest(int cores);
-inline void StartTest1() { StartTest(1); }
-inline void StartTest2() { StartTest(2); }
-inline void StartTest4() { StartTest(4); }
-inline void StartTest8() { StartTest(8); }
-inline void StartTest12() { StartTest(12); }
-inline void StartTest16() { StartTest(16); }
-inline void StartTest24() { StartTest(24); }
-inline void StartTest48() { StartTest(48); }
+/// The action of the button of row `Row` of kCoreTests.
+template <std::size_t Row>
+void StartCoreTest() {
+  StartTest(kCoreTests[Row].cores);
+}
+
+/// The cores of the test whose workers the ticks watch; 0 when none is.
+int RunningCores();
+/// True while the workers of a test of `cores` cores are watched.
+inline bool TestRunning(int cores) { return cores != 0 && RunningCores() == cores; }
 
 /// True from the start of `StartTest` to the end of `FinishTest`: the whole
 /// span in which a second start would run over this test's kernel instances.

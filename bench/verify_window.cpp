@@ -102,16 +102,14 @@ void BuildVerifyWindow() {
   }
 }
 
-int OpenVerifyWindow(platform::Gadget* /*gadget*/) {
+void OpenVerifyWindow(platform::Gadget* /*gadget*/) {
   platform::ShowGadget(verifyWindow);
   platform::DisableGadget(verifyButton);
-  return 0;
 }
 
-int CloseVerifyWindow(platform::Gadget* window) {
+void CloseVerifyWindow(platform::Gadget* window) {
   platform::HideGadget(window);
   platform::EnableGadget(verifyButton);
-  return 0;
 }
 
 }  // namespace vantorin

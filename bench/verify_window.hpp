@@ -9,8 +9,8 @@ namespace vantorin {
 /// Builds `verifyWindow` with its 48 rows; leaves it hidden.
 void BuildVerifyWindow();
 /// Shows the verify window and disables "Verify"; the argument is not used.
-int OpenVerifyWindow(platform::Gadget* gadget);
+void OpenVerifyWindow(platform::Gadget* gadget);
 /// Hides the given window and enables "Verify" again.
-int CloseVerifyWindow(platform::Gadget* window);
+void CloseVerifyWindow(platform::Gadget* window);
 
 }  // namespace vantorin

@@ -21,13 +21,13 @@ class Thread {
   }
 };
 
-ThreadPtr CreateThread(ThreadEntry entry, const std::string& data) {
+ThreadPtr CreateThread(ThreadEntry entry) {
   auto thread = std::make_shared<Thread>();
   // The worker holds the object too, so the flag outlives every handle.
-  thread->handle = std::thread([thread, entry, data] {
+  thread->handle = std::thread([thread, entry] {
     // A worker's processor exception is reported like the GUI thread's.
     UseExceptionStack();
-    entry(data);
+    entry();
     thread->running.store(false, std::memory_order_release);
   });
   return thread;

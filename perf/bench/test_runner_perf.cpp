@@ -40,16 +40,6 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-Gadget* CoreButton(int cores) {
-  switch (cores) {
-    case 1: return coreButton1;
-    case 2: return coreButton2;
-    case 4: return coreButton4;
-    case 8: return coreButton8;
-    default: return coreButton48;
-  }
-}
-
 /// N kernel instances on N plain threads, timed from the first creation to
 /// the last join.
 void BM_BareKernels(benchmark::State& state) {
@@ -78,7 +68,7 @@ void BM_ProgramTest(benchmark::State& state) {
   const int cores = static_cast<int>(state.range(0));
   for (auto _ : state) {
     platform::ClearEvents();
-    platform::PostEvent(platform::EVENT_GADGETACTION, CoreButton(cores));
+    platform::PostEvent(platform::EVENT_GADGETACTION, coreButtons[CoreTestIndex(cores)]);
     platform::WaitEvent();
     HandleEvent();  // StartTest: returns once the workers run
 
@@ -86,7 +76,7 @@ void BM_ProgramTest(benchmark::State& state) {
     const auto wallStart = std::chrono::steady_clock::now();
     auto wallEnd = wallStart;
     double cpuEnd = cpuStart;
-    while (runLevel != -1) {
+    while (runLevel != kRunLevelDone) {
       platform::WaitEvent();
       // Up to the event that finds the workers finished: the completion that
       // follows (colours, the button panel shown again) is not part of the

@@ -22,6 +22,7 @@
 #include "bench/app_state.hpp"
 #include "bench/startup.hpp"
 #include "bench/sysinfo_import.hpp"
+#include "bench/test_runner.hpp"
 #include "bench/testing.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
@@ -111,6 +112,9 @@ inline bool RunLoopUntil(const std::function<bool()>& done, std::chrono::millise
   }
   return true;
 }
+
+/// A test has completed and its button panel shows again.
+inline bool TestCompleted() { return runLevel == kRunLevelDone && Widget(buttonPanel)->isVisible(); }
 
 /// Runs the event loop for `ticks` timer ticks.
 inline void RunTicks(int ticks) {

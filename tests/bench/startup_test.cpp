@@ -196,7 +196,7 @@ class OneTestAtATimeTest : public testing::ProgramTest {
     vantorin::testing::SetCoreKernel(2, SharedInstanceCount<2>);
     // A completed test first, so that Save is enabled and posts its action.
     testing::ClickOnClearedQueue(coreButton1);
-    ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
+    ASSERT_TRUE(RunLoopUntil(testing::TestCompleted));
     ASSERT_TRUE(Widget(saveButton)->isEnabled());
     kernelCalls = 0;
   }
@@ -209,8 +209,8 @@ class OneTestAtATimeTest : public testing::ProgramTest {
   /// which time nothing queued before it is left; then exactly that one test
   /// has run, with sound results.
   static void ExpectOneSoundTwoCoreTest() {
-    ASSERT_TRUE(RunLoopUntil([] { return runLevel == 200; }));
-    ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
+    ASSERT_TRUE(RunLoopUntil([] { return TestRunning(2); }));
+    ASSERT_TRUE(RunLoopUntil(testing::TestCompleted));
     RunTicks(10);
     EXPECT_EQ(kernelCalls.load(), 2);
     EXPECT_EQ(lastCores, 2);
@@ -301,7 +301,7 @@ class StartUpDeathTest : public testing::ProgramTest {
   static void StartEndlessTest() {
     vantorin::testing::SetCoreKernel(1, NeverReturns);
     testing::ClickOnClearedQueue(coreButton1);
-    RunLoopUntil([] { return runLevel == 100; });
+    RunLoopUntil([] { return TestRunning(1); });
     RunTicks(4);
   }
 };
@@ -342,7 +342,7 @@ TEST_F(StartUpDeathTest, FadesDropAClickAndACloseBox) {
         FadeWindow(64.0f, 0.0007f, 255.0f);
         if (platform::QueuedEvents() != 0) std::_Exit(1);
         RunTicks(4);
-        std::_Exit(runLevel == 0 || runLevel == -1 ? kSurvived : 2);
+        std::_Exit(RunningCores() == 0 ? kSurvived : 2);
       },
       ::testing::ExitedWithCode(kSurvived), "");
 }

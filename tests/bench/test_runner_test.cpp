@@ -53,7 +53,7 @@ class TestRunnerTest : public testing::ProgramTest {
   static void RunTest(platform::Gadget* button) {
     testing::ClickOnClearedQueue(button);
     ASSERT_TRUE(RunLoopUntil([] { return !Widget(buttonPanel)->isVisible(); }));
-    ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
+    ASSERT_TRUE(RunLoopUntil(testing::TestCompleted));
   }
   static std::string Text(platform::Gadget* gadget) { return platform::GadgetText(gadget); }
   static platform::Gadget* Field(int core) { return resultFields[static_cast<std::size_t>(core)]; }
@@ -62,10 +62,10 @@ class TestRunnerTest : public testing::ProgramTest {
 TEST_F(TestRunnerTest, OneCoreWithTheRealKernelIsGreenAndTimed) {
   testing::ClickOnClearedQueue(coreButton1);
   // The click starts the test within the loop: panel hidden, STOP usable.
-  ASSERT_TRUE(RunLoopUntil([] { return runLevel == 100; }));
+  ASSERT_TRUE(RunLoopUntil([] { return TestRunning(1); }));
   EXPECT_FALSE(Widget(buttonPanel)->isVisible());
   EXPECT_TRUE(Widget(stopButton)->isEnabled());
-  ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
+  ASSERT_TRUE(RunLoopUntil(testing::TestCompleted));
 
   EXPECT_EQ(Text(Field(1)), "55394685");
   EXPECT_EQ(Background(Field(1)), kGreen);
@@ -110,13 +110,13 @@ TEST_F(TestRunnerTest, SmallTestsResetBackgroundsAndLargeOnesKeepThem) {
   UseKernels([](int) { return SoundWhenReleased; });
   released = false;
   testing::ClickOnClearedQueue(coreButton24);
-  ASSERT_TRUE(RunLoopUntil([] { return runLevel == 2400; }));
+  ASSERT_TRUE(RunLoopUntil([] { return TestRunning(24); }));
   for (int k = 1; k <= kMaxCores; ++k) {
     EXPECT_EQ(Text(Field(k)), "0") << k;
     EXPECT_EQ(Background(Field(k)), k % 2 != 0 ? kRed : kGreen) << k;
   }
   released = true;
-  ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
+  ASSERT_TRUE(RunLoopUntil(testing::TestCompleted));
   for (int k = 1; k <= 24; ++k) EXPECT_EQ(Background(Field(k)), kGreen) << k;
   for (int k = 25; k <= kMaxCores; ++k) {
     EXPECT_EQ(Text(Field(k)), "0") << k;
@@ -127,13 +127,13 @@ TEST_F(TestRunnerTest, SmallTestsResetBackgroundsAndLargeOnesKeepThem) {
   UseKernels([](int) { return SoundWhenReleased; });
   released = false;
   testing::ClickOnClearedQueue(coreButton4);
-  ASSERT_TRUE(RunLoopUntil([] { return runLevel == 400; }));
+  ASSERT_TRUE(RunLoopUntil([] { return TestRunning(4); }));
   for (int k = 1; k <= kMaxCores; ++k) {
     EXPECT_EQ(Text(Field(k)), "0") << k;
     EXPECT_EQ(Background(Field(k)), kWhite) << k;
   }
   released = true;
-  ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); }));
+  ASSERT_TRUE(RunLoopUntil(testing::TestCompleted));
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(Background(Field(k)), kGreen) << k;
   for (int k = 5; k <= kMaxCores; ++k) EXPECT_EQ(Background(Field(k)), kWhite) << k;
   EXPECT_EQ(lastCores, 4);
@@ -143,15 +143,15 @@ TEST_F(TestRunnerTest, AResultIsShownBeforeItsWorkerCountsFinished) {
   UseKernels([](int) { return SoundWhenReleased; });
   released = false;
   testing::ClickOnClearedQueue(coreButton1);
-  ASSERT_TRUE(RunLoopUntil([] { return runLevel == 100; }));
+  ASSERT_TRUE(RunLoopUntil([] { return TestRunning(1); }));
   // As if the worker had published its result and not yet returned.
   coreResult[1].store(kExpectedResult, std::memory_order_release);
   ASSERT_TRUE(RunLoopUntil([] { return platform::GadgetText(resultFields[1]) == "55394685"; }));
   EXPECT_EQ(coreDone[1], 0);
-  EXPECT_EQ(runLevel, 100);
+  EXPECT_TRUE(TestRunning(1));
   EXPECT_EQ(Background(Field(1)), kWhite);
   released = true;
-  ASSERT_TRUE(RunLoopUntil([] { return runLevel == -1; }));
+  ASSERT_TRUE(RunLoopUntil([] { return runLevel == kRunLevelDone; }));
   EXPECT_EQ(Background(Field(1)), kGreen);
 }
 

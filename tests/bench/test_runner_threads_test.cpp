@@ -16,14 +16,11 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace vantorin {
 namespace {
 
-using testing::Widget;
-
 class TestRunnerThreadsTest : public testing::ProgramTest {};
 
 TEST_F(TestRunnerThreadsTest, TwoRealCoresAreVerifiedGreen) {
   testing::ClickOnClearedQueue(coreButton2);
-  ASSERT_TRUE(testing::RunLoopUntil([] { return runLevel == -1 && Widget(buttonPanel)->isVisible(); },
-                                    std::chrono::minutes(5)));
+  ASSERT_TRUE(testing::RunLoopUntil(testing::TestCompleted, std::chrono::minutes(5)));
   for (int k = 1; k <= 2; ++k) {
     EXPECT_EQ(platform::GadgetText(resultFields[static_cast<std::size_t>(k)]), "55394685");
     EXPECT_EQ(testing::Background(resultFields[static_cast<std::size_t>(k)]), QColor(0, 255, 0));

@@ -1,9 +1,11 @@
 /// @brief Threads: the running flag, and results visible once it is false.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/threads.hpp"
 
@@ -17,19 +19,25 @@ constexpr int kWorkers = 8;
 int results[kWorkers];
 std::string seen[kWorkers];
 
-void Work(const std::string& data) {
-  int k = std::stoi(data);
+/// Worker k: work of its own length, then two results of different kinds.
+template <int K>
+void Work() {
   int sum = 0;
-  for (int i = 0; i <= 1000 * (k + 1); ++i) sum += i % 7;
-  seen[k] = data;
-  results[k] = sum + 1;
+  for (int i = 0; i <= 1000 * (K + 1); ++i) sum += i % 7;
+  seen[K] = std::to_string(K);
+  results[K] = sum + 1;
 }
+template <std::size_t... K>
+constexpr std::array<ThreadEntry, kWorkers> MakeWorkers(std::index_sequence<K...>) {
+  return {{&Work<static_cast<int>(K)>...}};
+}
+constexpr auto kWork = MakeWorkers(std::make_index_sequence<kWorkers>{});
 
 TEST(ThreadsTest, ResultsAreVisibleOnceNotRunning) {
   ThreadPtr threads[kWorkers];
   for (int k = 0; k < kWorkers; ++k) {
     results[k] = 0;
-    threads[k] = CreateThread(Work, std::to_string(k));
+    threads[k] = CreateThread(kWork[static_cast<std::size_t>(k)]);
     ASSERT_NE(threads[k], nullptr);
   }
   int done = 0;
@@ -50,13 +58,13 @@ TEST(ThreadsTest, ResultsAreVisibleOnceNotRunning) {
 
 std::atomic<bool> gate{false};
 std::atomic<bool> leftEntry{false};
-void WaitAtGate(const std::string&) {
+void WaitAtGate() {
   while (!gate.load()) std::this_thread::yield();
   leftEntry.store(true);
 }
 
 TEST(ThreadsTest, RunsUntilEntryReturnsAndOutlivesItsHandle) {
-  ThreadPtr thread = CreateThread(WaitAtGate, "");
+  ThreadPtr thread = CreateThread(WaitAtGate);
   EXPECT_TRUE(ThreadRunning(thread));
   DetachThread(thread);
   EXPECT_TRUE(ThreadRunning(thread));  // detaching neither waits nor stops
@@ -69,7 +77,7 @@ TEST(ThreadsTest, RunsUntilEntryReturnsAndOutlivesItsHandle) {
   // A handle dropped while its thread still runs.
   gate.store(false);
   leftEntry.store(false);
-  CreateThread(WaitAtGate, "").reset();
+  CreateThread(WaitAtGate).reset();
   gate.store(true);
   while (!leftEntry.load()) std::this_thread::yield();
 }

@@ -48,6 +48,10 @@ void Fault(const std::string& fault) {
   if (fault == "raise") ::raise(SIGFPE);
 }
 
+/// The fault that the worker thread commits, set before it starts.
+std::string workerFault;
+void FaultOnWorker() { Fault(workerFault); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +59,8 @@ int main(int argc, char** argv) {
   platform::InstallExceptionHandler();
   if (argc != 3) return 2;
   if (std::strcmp(argv[2], "worker") == 0) {
-    platform::CreateThread(Fault, argv[1]);
+    workerFault = argv[1];
+    platform::CreateThread(FaultOnWorker);
     for (;;) ::pause();
   }
   Fault(argv[1]);
