@@ -43,8 +43,8 @@ bool Live(const Gadget* gadget) { return liveGadgets.count(const_cast<Gadget*>(g
 QSize lastFrame[2] = {QSize(0, 0), QSize(0, 0)};
 
 /// Text of a disabled field or text area: grey as a disabled control's, but
-/// dark enough to read (the time display and the information area are
-/// disabled all the time).
+/// dark enough to read, since a read-only display may stay disabled for
+/// good.
 const QColor kDisabledFieldText(96, 96, 96);
 
 /// Insets of a group panel's client area inside its frame.
@@ -182,7 +182,7 @@ class PlainPanel : public QWidget {
   void paintEvent(QPaintEvent*) override {
     // Without a background of its own the panel shows that of the panel it
     // lies in, lined up with it: it looks see-through, yet covers what lies
-    // beneath it, such as the run labels behind the main window's buttons.
+    // beneath it, such as labels created later at the same place.
     const Gadget* source = gadget_;
     while (source && source->tile.isNull() && !source->background) source = source->parent;
     if (!source || !source->widget) return;
@@ -684,7 +684,7 @@ void RaiseGadget(Gadget* gadget) {
   widget->raise();
   if (!gadget->parent) return;
   // It covers what lies within it; a sibling that only reaches over its edge
-  // (the time display under the main window's button panel) stays whole.
+  // (a neighbour's frame line under the panel's border) stays whole.
   const QRect area = widget->geometry();
   for (Gadget* sibling : gadget->parent->children) {
     const QRect other = sibling->widget->geometry();
