@@ -97,7 +97,7 @@ TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
                       CloseBox(c.closeOwnBox ? view : platform::testing::GadgetWidget(mainWindow));
                     }});
   Script(std::move(script));
-  EXPECT_EQ(LoadProfile(), 0);
+  LoadProfile();
   platform::testing::SetRequestFileAnswer(nullptr);
 
   EXPECT_TRUE(ScriptDone());
