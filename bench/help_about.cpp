@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/app_state.hpp"
+#include "bench/modal_window.hpp"
 #include "bench/settings.hpp"
 #include "platform/events.hpp"
 
@@ -76,46 +77,34 @@ void AddPieces(Gadget* area, std::span<const TextPiece> pieces) {
   for (const TextPiece& piece : pieces) AddPiece(area, piece.text, piece.lineBreaks);
 }
 
-/// Waits until OK is pressed or any window's close box is used, dropping
-/// every other event, then frees the window.
-void RunUntilDismissed(Gadget* window, Gadget* okButton) {
-  for (;;) {
-    const int id = WaitEvent();
-    if (id == EVENT_WINDOWCLOSE || (id == EVENT_GADGETACTION && EventSource() == okButton)) break;
-  }
-  FreeGadget(window);
-}
-
 }  // namespace
 
-int ShowHelp(Gadget* /*button*/) {
+void ShowHelp(Gadget* /*button*/) {
   Pump();
-  Gadget* window = CreateWindow("HELP Vantorin 2010 V3.0.2", 232, 241, 637, 468, nullptr, WINDOW_TITLEBAR);
-  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
-  Gadget* panel = CreatePanel(0, 0, 637, 445, window, PANEL_PLAIN, "mipan");
-  Gadget* text = CreateTextArea(14, 14, 603, 372, panel, 0);
-  Gadget* ok = CreateButton("OK", 275, 400, 75, 23, panel, BUTTON_PUSH);
-  SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz9.png"), PIXMAP_FLAGS);
+  const ModalFrame frame = CreateModalFrame(
+      {"HELP Vantorin 2010 V3.0.2", {232, 241, 637, 468}, WINDOW_TITLEBAR, {0, 0, 637, 445}, PANEL_PLAIN, "sfondoz9.png"});
+  Gadget* text = CreateTextArea(14, 14, 603, 372, frame.panel, 0);
+  SetGadgetName(text, "Help text");
+  Gadget* ok = CreateButton("OK", 275, 400, 75, 23, frame.panel, BUTTON_PUSH);
+  SetGadgetName(ok, "OK");
   AddPieces(text, kHelpPieces);
   SetTextAreaFont(text, boldFont);
-  RunUntilDismissed(window, ok);
-  return 0;
+  RunModal(frame.window, {.okButton = ok, .onAnyWindowClose = true});
 }
 
-int ShowAbout(Gadget* /*button*/) {
+void ShowAbout(Gadget* /*button*/) {
   Pump();
-  Gadget* window =
-      CreateWindow(" ABOUT Vantorin V 3.0.2 2010 ", 0, 0, 680, 805, nullptr, WINDOW_TITLEBAR | WINDOW_CENTER);
-  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
-  Gadget* panel = CreatePanel(0, 0, 680, 780, window, PANEL_PLAIN, "mipan");
-  SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz9.png"), PIXMAP_FLAGS);
-  Gadget* text = CreateTextArea(5, 5, 660, 730, panel, TEXTAREA_WORDWRAP | TEXTAREA_READONLY);
+  const ModalFrame frame = CreateModalFrame({" ABOUT Vantorin V 3.0.2 2010 ", {0, 0, 680, 805},
+                                             WINDOW_TITLEBAR | WINDOW_CENTER, {0, 0, 680, 780}, PANEL_PLAIN,
+                                             "sfondoz9.png"});
+  Gadget* text = CreateTextArea(5, 5, 660, 730, frame.panel, TEXTAREA_WORDWRAP | TEXTAREA_READONLY);
+  SetGadgetName(text, "About text");
   AddPieces(text, kAboutPieces);
   AddPiece(text, WebPageAddress(kDonationPagePath), kDonationLineBreaks);
-  Gadget* ok = CreateButton("OK", 285, 738, 80, 30, panel, BUTTON_PUSH);
+  Gadget* ok = CreateButton("OK", 285, 738, 80, 30, frame.panel, BUTTON_PUSH);
+  SetGadgetName(ok, "OK");
   SetTextAreaFont(text, boldFont);
-  RunUntilDismissed(window, ok);
-  return 0;
+  RunModal(frame.window, {.okButton = ok, .onAnyWindowClose = true});
 }
 
 }  // namespace vantorin

@@ -6,11 +6,11 @@
 
 namespace vantorin {
 
-/// The help window; returns 0 once it has been dismissed and freed. The
+/// The help window; returns once it has been dismissed and freed. The
 /// pressed button is passed by the event loop and not read.
-int ShowHelp(platform::Gadget* button);
-/// The about window, ending with the donation page's address; returns 0 once
+void ShowHelp(platform::Gadget* button);
+/// The about window, ending with the donation page's address; returns once
 /// it has been dismissed and freed.
-int ShowAbout(platform::Gadget* button);
+void ShowAbout(platform::Gadget* button);
 
 }  // namespace vantorin

@@ -1,7 +1,7 @@
 /// @brief The "Invalid Profile" box.
 #include "bench/invalid_profile.hpp"
 
-#include "platform/events.hpp"
+#include "bench/modal_window.hpp"
 #include "platform/gui.hpp"
 
 namespace vantorin {
@@ -11,19 +11,17 @@ using namespace platform;
 /// A style bit the box has always carried; it changes nothing.
 constexpr int kWindowStyleNoEffect = 256;
 
-int InvalidProfileDialog() {
-  Gadget* window = CreateWindow("Invalid Profile", 613, 153, 360, 160, nullptr,
-                                WINDOW_TITLEBAR | WINDOW_TOOL | kWindowStyleNoEffect | WINDOW_CENTER);
-  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
-  Gadget* panel = CreatePanel(-5, -12, 360, 160, window, PANEL_GROUP);
-  SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz1.png"), PIXMAP_FLAGS);
-  Gadget* label = CreateLabel("Invalid Profile", 13, 19, 333, 53, panel, LABEL_CENTER);
+void InvalidProfileDialog() {
+  const ModalFrame frame =
+      CreateModalFrame({"Invalid Profile", {613, 153, 360, 160},
+                        WINDOW_TITLEBAR | WINDOW_TOOL | kWindowStyleNoEffect | WINDOW_CENTER, {-5, -12, 360, 160},
+                        PANEL_GROUP, "sfondoz1.png"});
+  Gadget* label = CreateLabel("Invalid Profile", 13, 19, 333, 53, frame.panel, LABEL_CENTER);
   SetGadgetFont(label, LoadGuiFont("Tahoma", 16));
-  Gadget* ok = CreateButton("OK", 143, 84, 75, 23, panel, BUTTON_PUSH);
-  while (!(WaitEvent() == EVENT_GADGETACTION && EventSource() == ok)) {
-  }
-  FreeGadget(window);
-  return 0;
+  Gadget* ok = CreateButton("OK", 143, 84, 75, 23, frame.panel, BUTTON_PUSH);
+  SetGadgetName(ok, "OK");
+  // Not even a close box ends it: the user has to acknowledge the profile.
+  RunModal(frame.window, {.okButton = ok});
 }
 
 }  // namespace vantorin

@@ -4,8 +4,8 @@
 
 namespace vantorin {
 
-/// Shows a new box and returns 0 once OK has been pressed and the box freed.
+/// Shows a new box and returns once OK has been pressed and the box freed.
 /// Every other event meanwhile, any window's close box included, is dropped.
-int InvalidProfileDialog();
+void InvalidProfileDialog();
 
 }  // namespace vantorin

@@ -116,6 +116,7 @@ void BuildMainWindow() {
   HideGadget(mainPanel);  // hidden while it is filled
   SetGadgetFont(mainPanel, boldFont);
   stopButton = CreateButton("", 368, 140, 63, 63, mainPanel, BUTTON_PUSH);
+  SetGadgetName(stopButton, "STOP");  // its face is a picture
   SetGadgetPixmap(stopButton, LoadPixmap("incbin::_stop.png"), PIXMAP_FLAGS);
   SetGadgetPixmap(mainPanel, LoadPixmap("incbin::sfondoz1.png"), PIXMAP_FLAGS);
   Pump();
@@ -137,9 +138,11 @@ void BuildMainWindow() {
   }
 
   timeDisplay = CreateTextArea(8, 134, 330, 72, mainPanel, TEXTAREA_READONLY);
+  SetGadgetName(timeDisplay, "Elapsed time");
   SetTextAreaFont(timeDisplay, timeFont);
   SetGadgetText(timeDisplay, " 00:00:00:00");
   infoArea = CreateTextArea(8, 225, 450, 230, mainPanel, TEXTAREA_READONLY);
+  SetGadgetName(infoArea, "System information");
   SetTextAreaFont(infoArea, boldFont);
   Pump();
   for (int i = 1; i <= kInfoLinesShown; ++i) {

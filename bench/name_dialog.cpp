@@ -2,7 +2,7 @@
 #include "bench/name_dialog.hpp"
 
 #include "bench/app_state.hpp"
-#include "platform/events.hpp"
+#include "bench/modal_window.hpp"
 
 namespace vantorin {
 
@@ -20,27 +20,24 @@ void UserTestDialog() {
   int userChanges = 0;
   int testChanges = 0;
 
-  Gadget* window = CreateWindow("User Name And Test Name ( Min. 4 + 4 characters )", 613, 153, 525, 160, nullptr,
-                                WINDOW_TITLEBAR | WINDOW_CENTER);
-  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
-  Gadget* outer = CreatePanel(-5, -10, 525, 160, window, PANEL_GROUP);
-  SetGadgetPixmap(outer, LoadPixmap("incbin::sfondoz7.png"), PIXMAP_FLAGS);
-  Gadget* inner = CreatePanel(-3, -15, 528, 166, outer, PANEL_GROUP);
+  const ModalFrame frame = CreateModalFrame({"User Name And Test Name ( Min. 4 + 4 characters )",
+                                             {613, 153, 525, 160}, WINDOW_TITLEBAR | WINDOW_CENTER,
+                                             {-5, -10, 525, 160}, PANEL_GROUP, "sfondoz7.png"});
+  Gadget* inner = CreatePanel(-3, -15, 528, 166, frame.panel, PANEL_GROUP);
   Gadget* userLabel = CreateLabel("User Name", 0, 15, 150, 14, inner, LABEL_RIGHT);
   Gadget* userField = CreateTextField(175, 15, 275, 19, inner);
+  SetGadgetName(userField, "User Name");
   Gadget* testLabel = CreateLabel("Test Name", 0, 45, 150, 14, inner, LABEL_RIGHT);
   Gadget* testField = CreateTextField(175, 45, 275, 19, inner);
+  SetGadgetName(testField, "Test Name");
   Gadget* ok = CreateButton("OK", 375, 80, 75, 23, inner, BUTTON_PUSH);
+  SetGadgetName(ok, "OK");
   for (Gadget* gadget : {userLabel, userField, testLabel, testField}) SetGadgetFont(gadget, font);
   DisableGadget(ok);
   SetGadgetFont(ok, font);
 
-  for (;;) {
-    const int id = WaitEvent();
-    if (id == EVENT_WINDOWCLOSE) break;
-    if (id != EVENT_GADGETACTION) continue;
-    const void* source = EventSource();
-    if (source == ok) break;
+  // Each edit counts as one change, however many characters it brings.
+  RunModal(frame.window, {.okButton = ok, .onAnyWindowClose = true}, [&](const void* source) {
     if (source == userField) {
       ++userChanges;
       SetUserName(userField);
@@ -48,11 +45,10 @@ void UserTestDialog() {
       ++testChanges;
       SetTestName(testField);
     } else {
-      continue;
+      return;
     }
     if (userChanges >= kMinChanges && testChanges >= kMinChanges) EnableGadget(ok);
-  }
-  FreeGadget(window);
+  });
 }
 
 }  // namespace vantorin

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bench/invalid_profile.hpp"
+#include "bench/modal_window.hpp"
 #include "bench/profile.hpp"
-#include "platform/events.hpp"
 #include "platform/gui.hpp"
 
 namespace vantorin {
@@ -36,22 +36,23 @@ int RowY(std::size_t row) { return kFirstRowY + kRowPitch * static_cast<int>(row
 
 }  // namespace
 
-int LoadProfile() {
+void LoadProfile() {
   FontPtr rowFont = LoadGuiFont("Tahoma", 10);
   FontPtr bigFont = LoadGuiFont("Tahoma", 32);
 
-  Gadget* window = CreateWindow("Vantorin View", 513, 123, 525, 520, nullptr, WINDOW_TITLEBAR | WINDOW_CENTER);
-  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
-  Gadget* panel = CreatePanel(-3, -12, 530, 531, window, PANEL_GROUP);
-  SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz7.png"), PIXMAP_FLAGS);
-
+  const ModalFrame frame = CreateModalFrame({"Vantorin View", {513, 123, 525, 520}, WINDOW_TITLEBAR | WINDOW_CENTER,
+                                             {-3, -12, 530, 531}, PANEL_GROUP, "sfondoz7.png"});
   std::array<Gadget*, kRows.size()> labels{};
   for (std::size_t r = 0; r < kRows.size(); ++r)
-    labels[r] = CreateLabel(kRows[r].label, 12, RowY(r), 165, 14, panel, LABEL_RIGHT);
+    labels[r] = CreateLabel(kRows[r].label, 12, RowY(r), 165, 14, frame.panel, LABEL_RIGHT);
   for (Gadget* label : labels) SetGadgetFont(label, rowFont);
   std::array<Gadget*, kRows.size()> fields{};
-  for (std::size_t r = 0; r < kRows.size(); ++r) fields[r] = CreateTextField(182, RowY(r), 320, 19, panel);
-  Gadget* timeField = CreateTextField(102, 398, 330, 72, panel);
+  for (std::size_t r = 0; r < kRows.size(); ++r) {
+    fields[r] = CreateTextField(182, RowY(r), 320, 19, frame.panel);
+    SetGadgetName(fields[r], kRows[r].label);
+  }
+  Gadget* timeField = CreateTextField(102, 398, 330, 72, frame.panel);
+  SetGadgetName(timeField, "Elapsed time");
   for (Gadget* field : fields) SetGadgetFont(field, rowFont);
   SetGadgetFont(timeField, bigFont);
 
@@ -68,12 +69,9 @@ int LoadProfile() {
       InvalidProfileDialog();
     }
   }
-  SetGadgetText(window, "Vantorin View  -  Test Name  << " + Line(lines, kTestSlot) + " >>");
-
-  while (WaitEvent() != EVENT_WINDOWCLOSE) {
-  }
-  FreeGadget(window);
-  return 0;
+  SetGadgetText(frame.window, "Vantorin View  -  Test Name  << " + Line(lines, kTestSlot) + " >>");
+  // The view has no button: only a close box ends it.
+  RunModal(frame.window, {.onAnyWindowClose = true});
 }
 
 }  // namespace vantorin

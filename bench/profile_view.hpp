@@ -6,8 +6,8 @@ namespace vantorin {
 
 /// Shows a new view, asks for the profile and fills the view when the
 /// profile passes its check (else shows "Invalid Profile" and leaves the
-/// fields empty). Returns 0 once a window-close event has ended the view and
+/// fields empty). Returns once a window-close event has ended the view and
 /// the view has been freed; every other event meanwhile is dropped.
-int LoadProfile();
+void LoadProfile();
 
 }  // namespace vantorin

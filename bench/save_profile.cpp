@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/app_state.hpp"
+#include "bench/modal_window.hpp"
 #include "bench/name_dialog.hpp"
 #include "bench/profile.hpp"
 #include "platform/events.hpp"
@@ -37,21 +38,18 @@ ProfileValues CurrentValues() {
 /// until OK or any window's close box, like the help window, so that the
 /// user is never trapped in it.
 void ShowSaveBox(const std::string& caption, const std::string& message) {
-  Gadget* window = CreateWindow(caption, 613, 153, 460, 190, nullptr, WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CENTER);
-  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
-  Gadget* panel = CreatePanel(-5, -12, 460, 190, window, PANEL_GROUP);
-  SetGadgetPixmap(panel, LoadPixmap("incbin::sfondoz1.png"), PIXMAP_FLAGS);
-  Gadget* title = CreateLabel(caption, 13, 19, 433, 30, panel, LABEL_CENTER);
+  const ModalFrame frame =
+      CreateModalFrame({caption, {613, 153, 460, 190}, WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CENTER,
+                        {-5, -12, 460, 190}, PANEL_GROUP, "sfondoz1.png"});
+  Gadget* title = CreateLabel(caption, 13, 19, 433, 30, frame.panel, LABEL_CENTER);
   SetGadgetFont(title, LoadGuiFont("Tahoma", 16));
-  Gadget* text = CreateTextArea(20, 55, 420, 60, panel, TEXTAREA_WORDWRAP | TEXTAREA_READONLY);
+  Gadget* text = CreateTextArea(20, 55, 420, 60, frame.panel, TEXTAREA_WORDWRAP | TEXTAREA_READONLY);
+  SetGadgetName(text, "Message");
   AddTextAreaText(text, message);
   SetTextAreaFont(text, LoadGuiFont("Tahoma", 10));
-  Gadget* ok = CreateButton("OK", 193, 124, 75, 23, panel, BUTTON_PUSH);
-  for (;;) {
-    const int id = WaitEvent();
-    if (id == EVENT_WINDOWCLOSE || (id == EVENT_GADGETACTION && EventSource() == ok)) break;
-  }
-  FreeGadget(window);
+  Gadget* ok = CreateButton("OK", 193, 124, 75, 23, frame.panel, BUTTON_PUSH);
+  SetGadgetName(ok, "OK");
+  RunModal(frame.window, {.okButton = ok, .onAnyWindowClose = true});
 }
 
 void AcknowledgeOnSaveButton() {

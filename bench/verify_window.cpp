@@ -58,9 +58,10 @@ RowPlace PlaceOf(int core) {
   return {expectedX, column.result, column.label, row.field + drop, row.label + drop};
 }
 
-std::string CoreLabelText(int core) {
-  return "Verify Core " + std::string(core < 10 ? "0" : "") + std::to_string(core);
-}
+/// "01" .. "48".
+std::string CoreNumber(int core) { return std::string(core < 10 ? "0" : "") + std::to_string(core); }
+
+std::string CoreLabelText(int core) { return "Verify Core " + CoreNumber(core); }
 
 }  // namespace
 
@@ -83,6 +84,7 @@ void BuildVerifyWindow() {
     const RowPlace at = PlaceOf(k);
     const auto slot = static_cast<std::size_t>(k);
     expectedFields[slot] = CreateTextField(at.expectedX, at.fieldY, kFieldWidth, kFieldHeight, verifyPanel, 0);
+    SetGadgetName(expectedFields[slot], "Core " + CoreNumber(k) + " expected");
     SetGadgetText(expectedFields[slot], std::to_string(kExpectedResult));
     for (int pumpCore : kPumpAfterExpected) {
       if (k == pumpCore) Pump();
@@ -90,6 +92,7 @@ void BuildVerifyWindow() {
     coreLabels[slot] = CreateLabel(CoreLabelText(k), at.labelX, at.labelY, kLabelWidth, kLabelHeight, verifyPanel,
                                    LABEL_CENTER);
     resultFields[slot] = CreateTextField(at.resultX, at.fieldY, kFieldWidth, kFieldHeight, verifyPanel, 0);
+    SetGadgetName(resultFields[slot], "Core " + CoreNumber(k) + " result");
     SetGadgetText(resultFields[slot], "0");
   }
   Pump();

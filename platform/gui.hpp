@@ -69,6 +69,10 @@ std::string GadgetText(Gadget* gadget);
 std::string TextFieldText(Gadget* field);
 /// Appends text at the end of a text area's text; "\r" ends a line.
 void AddTextAreaText(Gadget* area, const std::string& text);
+/// The name assistive tools read for the gadget (a field's label, or its
+/// role where it has none), also its Qt object name, so that tests find the
+/// gadget by it. Without one, a button's or label's own text is read.
+void SetGadgetName(Gadget* gadget, const std::string& name);
 
 /// A font by face name and point size; a missing face falls back to the
 /// font system's substitute.

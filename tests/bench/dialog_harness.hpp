@@ -36,6 +36,10 @@ QWidget* FindWindow(const QString& captionStart);
 /// The window's widgets of one kind, top to bottom, then left to right.
 template <typename W>
 std::vector<W*> ChildrenInOrder(QWidget* window);
+/// The window's widget of that kind whose accessible name (and so object
+/// name) is `name`; null when there is none or the names differ.
+template <typename W>
+W* Named(QWidget* window, const QString& name);
 /// What the user does: click, type into a field, use a window's close box.
 void Click(QWidget* widget);
 void Type(QWidget* widget, const QString& text);
@@ -78,6 +82,14 @@ std::vector<W*> ChildrenInOrder(QWidget* window) {
     const QPoint pb = b->mapTo(window, QPoint(0, 0));
     return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
   });
+  return found;
+}
+
+template <typename W>
+W* Named(QWidget* window, const QString& name) {
+  if (window == nullptr) return nullptr;
+  W* found = window->findChild<W*>(name);
+  if (found == nullptr || found->accessibleName() != name) return nullptr;
   return found;
 }
 

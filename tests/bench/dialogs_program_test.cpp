@@ -2,8 +2,10 @@
 /// Help, About, Load and Save buttons through the event loop, and a profile
 /// saved after a real test shown again by Load.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <filesystem>
+#include <tuple>
 
 #include "bench/format_time.hpp"
 #include "bench/test_runner.hpp"
@@ -51,6 +53,28 @@ TEST_F(DialogsInProgramTest, HelpAboutAndLoadOpenTheirWindowsFromTheMainWindow) 
   EXPECT_TRUE(Widget(mainWindow)->isVisible());
 }
 
+// A screen reader reads these names; the gadget behind each is the one the
+// program writes to.
+TEST_F(DialogsInProgramTest, MainAndVerifyWindowsNameTheirFieldsAndPictureButton) {
+  const std::tuple<platform::Gadget*, platform::Gadget*, QString> cases[] = {
+      {mainWindow, timeDisplay, "Elapsed time"},
+      {mainWindow, infoArea, "System information"},
+      {mainWindow, stopButton, "STOP"},
+      {verifyWindow, expectedFields[1], "Core 01 expected"},
+      {verifyWindow, resultFields[1], "Core 01 result"},
+      {verifyWindow, resultFields[9], "Core 09 result"},
+      {verifyWindow, expectedFields[24], "Core 24 expected"},
+      {verifyWindow, resultFields[25], "Core 25 result"},
+      {verifyWindow, resultFields[48], "Core 48 result"},
+  };
+  for (const auto& [window, gadget, name] : cases) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Widget(gadget));
+    ASSERT_NE(accessible, nullptr) << name.toStdString();
+    EXPECT_EQ(accessible->text(QAccessible::Name), name);
+    EXPECT_EQ(Widget(window)->findChild<QWidget*>(name), Widget(gadget)) << name.toStdString();
+  }
+}
+
 TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
   vantorin::testing::SetCoreKernel(1, SoundCore);
   ClickOnClearedQueue(coreButton1);
@@ -58,13 +82,10 @@ TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
   const std::string time = FormatTime(elapsedMs, kProfileTimeFormat);
 
   const QString nameDialog = "User Name And Test Name";
-  auto field = [nameDialog](std::size_t i) {
-    return testing::ChildrenInOrder<QLineEdit>(FindWindow(nameDialog)).at(i);
-  };
-  Script(
-      {{nameDialog, [&] { testing::Type(field(0), "Quendrel"); }},
-       {nameDialog, [&] { testing::Type(field(1), "one core"); }},
-       {nameDialog, [&] { testing::Click(testing::ChildrenInOrder<QAbstractButton>(FindWindow(nameDialog)).at(0)); }}});
+  auto field = [nameDialog](const char* name) { return testing::Named<QLineEdit>(FindWindow(nameDialog), name); };
+  Script({{nameDialog, [&] { testing::Type(field("User Name"), "Quendrel"); }},
+          {nameDialog, [&] { testing::Type(field("Test Name"), "one core"); }},
+          {nameDialog, [&] { testing::Click(testing::Named<QAbstractButton>(FindWindow(nameDialog), "OK")); }}});
   platform::ClearEvents();
   ClickOnScreen(saveButton);
   // The loop returns once the Save action, flashes included, has ended.
@@ -83,10 +104,10 @@ TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
   platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest&) { return saved.string(); });
   bool checked = false;
   Script({{"Vantorin View  -  Test Name  << one core >>", [&] {
-             auto fields = testing::ChildrenInOrder<QLineEdit>(FindWindow("Vantorin View"));
-             EXPECT_EQ(fields.at(13)->text(), "1");
-             EXPECT_EQ(fields.at(14)->text(), "Quendrel");
-             EXPECT_EQ(fields.at(15)->text().toStdString(), time);
+             QWidget* view = FindWindow("Vantorin View");
+             EXPECT_EQ(testing::Named<QLineEdit>(view, "Vantorin Level")->text(), "1");
+             EXPECT_EQ(testing::Named<QLineEdit>(view, "User Name")->text(), "Quendrel");
+             EXPECT_EQ(testing::Named<QLineEdit>(view, "Elapsed time")->text().toStdString(), time);
              checked = true;
              testing::CloseBox(Widget(mainWindow));  // ends only the view
            }}});

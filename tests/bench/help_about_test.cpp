@@ -63,7 +63,7 @@ TEST_F(HelpAboutTest, HelpShowsTwentyFiveLinesEditableUnwrappedAndFreshEachTime)
              EXPECT_NE(AreaText(help), firstText) << "the typing reached the text";
              Click(OkButton(help));
            }}});
-  EXPECT_EQ(ShowHelp(helpButton), 0);
+  ShowHelp(helpButton);
   EXPECT_EQ(TopLevelCount(), before) << "the window is freed";
 
   Script({{kHelpCaption, [&] {
@@ -89,14 +89,14 @@ TEST_F(HelpAboutTest, AboutIsReadOnlyWrappedAndEndsWithTheDonationAddress) {
              EXPECT_TRUE(mode.readOnly);
              Click(OkButton(about));
            }}});
-  EXPECT_EQ(ShowAbout(aboutButton), 0);
+  ShowAbout(aboutButton);
 }
 
 /// How the user ends the window.
 enum class Ending { OkButton, OwnCloseBox, MainCloseBox };
 struct EndCase {
   const char* name;
-  int (*show)(platform::Gadget*);
+  void (*show)(platform::Gadget*);
   QString caption;
   Ending ending;
 };
@@ -128,7 +128,7 @@ TEST_P(HelpAboutEndingTest, EndsOnlyOnOkOrACloseBoxAndUsesThatEventUp) {
                  break;
              }
            }}});
-  EXPECT_EQ(c.show(nullptr), 0);
+  c.show(nullptr);
   EXPECT_TRUE(ScriptDone());
   EXPECT_EQ(platform::QueuedEvents(), 0);
   EXPECT_EQ(FindWindow(c.caption), nullptr);

@@ -38,7 +38,7 @@ TEST_F(InvalidProfileTest, IgnoresEveryCloseBoxAndEndsOnlyOnOkEachTime) {
                EXPECT_EQ(buttons[0]->text(), "OK");
                Click(buttons[0]);
              }}});
-    EXPECT_EQ(InvalidProfileDialog(), 0);
+    InvalidProfileDialog();
     EXPECT_TRUE(ScriptDone());
     EXPECT_EQ(platform::QueuedEvents(), 0) << "the dropped events are not delivered later";
     EXPECT_EQ(TopLevelCount(), before);

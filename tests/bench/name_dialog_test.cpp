@@ -21,21 +21,17 @@ using namespace testing;
 const QString kCaption = "User Name And Test Name ( Min. 4 + 4 characters )";
 
 QWidget* Dialog() { return FindWindow(kCaption); }
-QLineEdit* Field(int index) {
-  auto fields = ChildrenInOrder<QLineEdit>(Dialog());
-  return fields.size() == 2 ? fields[static_cast<std::size_t>(index)] : nullptr;
-}
-QAbstractButton* Ok() {
-  auto buttons = ChildrenInOrder<QAbstractButton>(Dialog());
-  return buttons.size() == 1 ? buttons[0] : nullptr;
-}
+/// The fields and the button by the names a screen reader reads for them.
+QLineEdit* Field(const char* name) { return Named<QLineEdit>(Dialog(), name); }
+QAbstractButton* Ok() { return Named<QAbstractButton>(Dialog(), "OK"); }
 
-enum FieldIndex { kUser = 0, kTest = 1 };
+constexpr const char* kUser = "User Name";
+constexpr const char* kTest = "Test Name";
 enum class Edit { Type, Paste, EraseAll };
 
 /// One user edit, and whether OK is enabled once the dialog has seen it.
 struct EditStep {
-  FieldIndex field;
+  const char* field;
   Edit edit;
   QString text;
   bool okAfter;

@@ -28,10 +28,7 @@ namespace fs = std::filesystem;
 
 const QString kNameDialog = "User Name And Test Name";
 
-QLineEdit* NameField(int index) {
-  auto fields = ChildrenInOrder<QLineEdit>(FindWindow(kNameDialog));
-  return fields.size() == 2 ? fields[static_cast<std::size_t>(index)] : nullptr;
-}
+QLineEdit* NameField(const char* name) { return Named<QLineEdit>(FindWindow(kNameDialog), name); }
 QAbstractButton* OnlyButton(QWidget* window) {
   auto buttons = ChildrenInOrder<QAbstractButton>(window);
   return buttons.size() == 1 ? buttons[0] : nullptr;
@@ -84,8 +81,8 @@ class SaveProfileTest : public DialogTest {
 // character in the profile and written in UTF-8 into the file name; a
 // character beyond Latin-1 is kept as "?" by the name fields.
 TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
-  Script({{kNameDialog, [] { Type(NameField(0), QString::fromUtf8("José Müller")); }},
-          {kNameDialog, [] { Type(NameField(1), QString::fromUtf8("grüße ærø 日本")); }},
+  Script({{kNameDialog, [] { Type(NameField("User Name"), QString::fromUtf8("José Müller")); }},
+          {kNameDialog, [] { Type(NameField("Test Name"), QString::fromUtf8("grüße ærø 日本")); }},
           {kNameDialog, [] { Click(OnlyButton(FindWindow(kNameDialog))); }}});
   SaveProfile();
   ASSERT_TRUE(ScriptDone());
@@ -117,9 +114,9 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
              ASSERT_EQ(fields.size(), 16u);
              for (std::size_t row = 0; row < 13; ++row)
                EXPECT_EQ(fields[row]->text(), QString::fromLatin1(expected[row].c_str()));
-             EXPECT_EQ(fields[13]->text(), "4");
-             EXPECT_EQ(fields[14]->text(), QString::fromUtf8("José Müller"));
-             EXPECT_EQ(fields[15]->text(), "01:02:03:45");
+             EXPECT_EQ(Named<QLineEdit>(view, "Vantorin Level")->text(), "4");
+             EXPECT_EQ(Named<QLineEdit>(view, "User Name")->text(), QString::fromUtf8("José Müller"));
+             EXPECT_EQ(Named<QLineEdit>(view, "Elapsed time")->text(), "01:02:03:45");
              CloseBox(view);
            }}});
   LoadProfile();

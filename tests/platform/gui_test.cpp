@@ -170,25 +170,49 @@ TEST_F(GuiTest, LabelStylesAlignTheText) {
   }
 }
 
-TEST_F(GuiTest, ControlsAreNamedForAssistiveToolsByTheirCaptionOrText) {
+TEST_F(GuiTest, ControlsAreNamedForAssistiveToolsByTheirCaptionOrGivenName) {
   Gadget* button = CreateButton("Publish", 0, 0, 75, 23, window_);
   Gadget* label = CreateLabel("User Name", 0, 30, 150, 14, window_);
+  Gadget* field = CreateTextField(0, 50, 100, 19, window_);
+  Gadget* area = CreateTextArea(0, 80, 100, 50, window_, TEXTAREA_READONLY);
+  Gadget* picture = CreateButton("", 0, 140, 63, 63, window_);
+  vantorin::RegisterImages();
+  SetGadgetPixmap(picture, LoadPixmap("incbin::_stop.png"), PIXMAP_FLAGS);
   SetGadgetText(window_, "Vantorin View");
-  const std::pair<QObject*, QString> cases[] = {
-      {testing::GadgetWidget(button), QStringLiteral("Publish")},
-      {testing::GadgetWidget(label), QStringLiteral("User Name")},
-      {testing::GadgetWidget(window_), QStringLiteral("Vantorin View")},
+  SetGadgetName(field, "Core 01 result");
+  SetGadgetName(area, "Elapsed time");
+  SetGadgetName(picture, "STOP");
+  // A given name outlasts the text the program sets afterwards.
+  SetGadgetText(field, "55394685");
+  SetGadgetText(area, " 00:00:01:50");
+  const std::pair<Gadget*, QString> cases[] = {
+      {button, QStringLiteral("Publish")},
+      {label, QStringLiteral("User Name")},
+      {window_, QStringLiteral("Vantorin View")},
+      {field, QStringLiteral("Core 01 result")},
+      {area, QStringLiteral("Elapsed time")},
+      {picture, QStringLiteral("STOP")},
   };
-  for (const auto& [object, name] : cases) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+  QWidget* window = testing::GadgetWidget(window_);
+  for (const auto& [gadget, name] : cases) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(testing::GadgetWidget(gadget));
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), name);
   }
-  QAccessibleInterface* press = QAccessible::queryAccessibleInterface(testing::GadgetWidget(button));
+  for (Gadget* named : {field, area, picture}) {
+    const QString name = QAccessible::queryAccessibleInterface(testing::GadgetWidget(named))->text(QAccessible::Name);
+    EXPECT_EQ(window->findChild<QWidget*>(name), testing::GadgetWidget(named)) << name.toStdString();
+  }
+  QAccessibleInterface* press = QAccessible::queryAccessibleInterface(testing::GadgetWidget(picture));
   ASSERT_NE(press->actionInterface(), nullptr);
   press->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_TRUE(QTest::qWaitFor([] { return QueuedEvents() > 0; }, 2000));  // the press is animated
-  EXPECT_EQ(TakeEvents(), (Events{{EVENT_GADGETACTION, button}}));
+  EXPECT_EQ(TakeEvents(), (Events{{EVENT_GADGETACTION, picture}}));
+
+  FreeGadget(field);
+  SetGadgetName(field, "freed");  // a freed or null gadget is left alone
+  SetGadgetName(nullptr, "none");
+  EXPECT_EQ(window->findChild<QWidget*>("freed"), nullptr);
 }
 
 TEST_F(GuiTest, GroupPanelHasAnInnerClientAreaAndAPlainPanelNoTitle) {
