@@ -96,9 +96,9 @@ void FadeWindow(float start, float step, float end) {
 
 void ShowSplash() {
   using namespace platform;
-  mainWindow = CreateWindow("", 200, 200, 480, 510, nullptr, kMainWindowStyle);
+  mainWindow = CreateWindow("", 200, 200, 480, 510, kMainWindowStyle);
   SetGadgetText(mainWindow, " Developer : Quendrel");
-  SetGadgetPixmap(mainWindow, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
+  SetGadgetPixmap(mainWindow, LoadPixmap("incbin::icona.png"));
   Pump();
   Pump();
   SetWindowLayered(mainWindow, 1, 0);
@@ -117,8 +117,8 @@ void BuildMainWindow() {
   SetGadgetFont(mainPanel, boldFont);
   stopButton = CreateButton("", 368, 140, 63, 63, mainPanel, BUTTON_PUSH);
   SetGadgetName(stopButton, "STOP");  // its face is a picture
-  SetGadgetPixmap(stopButton, LoadPixmap("incbin::_stop.png"), PIXMAP_FLAGS);
-  SetGadgetPixmap(mainPanel, LoadPixmap("incbin::sfondoz1.png"), PIXMAP_FLAGS);
+  SetGadgetPixmap(stopButton, LoadPixmap("incbin::_stop.png"));
+  SetGadgetPixmap(mainPanel, LoadPixmap("incbin::sfondoz1.png"));
   Pump();
 
   buttonPanel = CreatePanel(8, 5, 458, 130, mainPanel, PANEL_PLAIN, "");

@@ -10,10 +10,10 @@ using namespace platform;
 ModalFrame CreateModalFrame(const FrameLayout& layout) {
   const Place& w = layout.window;
   const Place& p = layout.panel;
-  Gadget* window = CreateWindow(layout.title, w.x, w.y, w.w, w.h, nullptr, layout.windowStyle);
-  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
+  Gadget* window = CreateWindow(layout.title, w.x, w.y, w.w, w.h, layout.windowStyle);
+  SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"));
   Gadget* panel = CreatePanel(p.x, p.y, p.w, p.h, window, layout.panelStyle);
-  SetGadgetPixmap(panel, LoadPixmap(std::string("incbin::") + layout.background), PIXMAP_FLAGS);
+  SetGadgetPixmap(panel, LoadPixmap(std::string("incbin::") + layout.background));
   return {window, panel};
 }
 

@@ -71,11 +71,11 @@ void BuildVerifyWindow() {
   resultFields.fill(nullptr);
   coreLabels.fill(nullptr);
 
-  verifyWindow = CreateWindow("Vantorin V3.0.2 - Verify", 725, 200, 438, 620, nullptr, kWindowStyle);
+  verifyWindow = CreateWindow("Vantorin V3.0.2 - Verify", 725, 200, 438, 620, kWindowStyle);
   // The panel overlaps the client area so that its frame lies outside it.
   verifyPanel = CreatePanel(-6, -11, 440, 655, verifyWindow, PANEL_GROUP, "");
   DisableGadget(verifyPanel);
-  SetGadgetPixmap(verifyPanel, LoadPixmap("incbin::sfondoz1v.png"), PIXMAP_FLAGS);
+  SetGadgetPixmap(verifyPanel, LoadPixmap("incbin::sfondoz1v.png"));
   verifyFont = LoadGuiFont("MS Sans Serif", 7);
   SetGadgetFont(verifyPanel, verifyFont);
   Pump();

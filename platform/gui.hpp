@@ -27,7 +27,6 @@ using PixmapPtr = std::shared_ptr<Pixmap>;
 // Window styles.
 inline constexpr int WINDOW_TITLEBAR = 1;
 inline constexpr int WINDOW_TOOL = 16;
-inline constexpr int WINDOW_CLIENTCOORDS = 32;  // not used by the programs
 inline constexpr int WINDOW_HIDDEN = 64;
 inline constexpr int WINDOW_CENTER = 512;
 // Panel styles.
@@ -42,9 +41,6 @@ inline constexpr int BUTTON_PUSH = 8;
 // Text area styles: 0 editable without word wrap, 1 word wrap, 2 read-only.
 inline constexpr int TEXTAREA_WORDWRAP = 1;
 inline constexpr int TEXTAREA_READONLY = 2;
-// Pixmap flags: icon of a window, tiled background of a panel, centred face
-// of a push button.
-inline constexpr int PIXMAP_FLAGS = 24;
 // QueryGadget: the native handle that the Win32 stand-ins take.
 inline constexpr int QUERY_HWND = 1;
 
@@ -53,7 +49,7 @@ inline constexpr int QUERY_HWND = 1;
 /// queue. Every other call of this header needs it first.
 void InitGui();
 
-Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, Gadget* group, int style);
+Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int style);
 Gadget* CreatePanel(int x, int y, int w, int h, Gadget* parent, int style, const std::string& title = "");
 Gadget* CreateLabel(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style = LABEL_LEFT);
 Gadget* CreateButton(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style = BUTTON_PUSH);
@@ -111,9 +107,9 @@ void RegisterIncbin(const std::string& name, const unsigned char* data, std::siz
 PixmapPtr LoadPixmap(const std::string& path);
 int PixmapWidth(const PixmapPtr& pixmap);
 int PixmapHeight(const PixmapPtr& pixmap);
-/// With PIXMAP_FLAGS: a window's icon, a panel's background tiled from the
-/// top-left, or a push button's face, centred, with no text.
-void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap, int flags);
+/// A window's icon, a panel's background tiled from the top-left, or a push
+/// button's face, centred, with no text.
+void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap);
 
 /// A timer thread that posts one EVENT_TIMERTICK per period, with the timer
 /// as its source; it runs until the process ends.

@@ -431,7 +431,7 @@ void InitGui() {
   SetSystemHooks(hooks);
 }
 
-Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, Gadget* /*group*/, int style) {
+Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int style) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (style & WINDOW_CENTER) {

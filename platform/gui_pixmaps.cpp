@@ -65,7 +65,7 @@ PixmapPtr LoadPixmap(const std::string& path) {
 int PixmapWidth(const PixmapPtr& pixmap) { return pixmap ? pixmap->image.width() : 0; }
 int PixmapHeight(const PixmapPtr& pixmap) { return pixmap ? pixmap->image.height() : 0; }
 
-void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap, int /*flags*/) {
+void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap) {
   if (!GadgetFromHandle(reinterpret_cast<std::uintptr_t>(gadget))) return;
   const QPixmap picture = pixmap ? QPixmap::fromImage(pixmap->image) : QPixmap();
   switch (gadget->kind) {

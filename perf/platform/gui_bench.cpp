@@ -22,7 +22,7 @@ namespace {
 Gadget* MainLikeWindow() {
   InitGui();
   static Gadget* window = [] {
-    Gadget* w = CreateWindow("bench", 200, 200, 480, 510, nullptr, WINDOW_TITLEBAR);
+    Gadget* w = CreateWindow("bench", 200, 200, 480, 510, WINDOW_TITLEBAR);
     Gadget* panel = CreatePanel(-1, -9, 480, 670, w, PANEL_GROUP);
     for (int i = 0; i < 16; ++i) CreateButton("button", 2 + 140 * (i % 3), 30 * (i / 3), 134, 23, panel);
     CreateTextArea(8, 225, 450, 230, panel, TEXTAREA_READONLY);

@@ -142,7 +142,7 @@ void DialogTest::SetUpTestSuite() {
   RegisterImages();
   if (!boldFont) boldFont = platform::LoadGuiFont("Tahoma", 10, true);
   if (mainWindow == nullptr) {
-    mainWindow = platform::CreateWindow("Vantorin V3.0.2", 0, 0, 480, 600, nullptr, platform::WINDOW_TITLEBAR);
+    mainWindow = platform::CreateWindow("Vantorin V3.0.2", 0, 0, 480, 600, platform::WINDOW_TITLEBAR);
     saveButton = platform::CreateButton("Save", 10, 10, 75, 23, mainWindow);
   }
 }

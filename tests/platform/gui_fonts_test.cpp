@@ -30,7 +30,7 @@ int Ink(Gadget* window, double points, bool bold, const char* caption) {
 
 TEST(GuiFontsTest, BoldTahomaPutsClearlyMoreInkThanRegular) {
   InitGui();
-  Gadget* window = CreateWindow("Fonts", 0, 0, 620, 100, nullptr, WINDOW_TITLEBAR);
+  Gadget* window = CreateWindow("Fonts", 0, 0, 620, 100, WINDOW_TITLEBAR);
   SetGadgetColor(window, 255, 255, 255);
   // The program's sizes: 7 (a bitmap strike of the regular face), 10 (the
   // bold font) and 40 (outlines).

@@ -24,7 +24,7 @@ class LineTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitGui();
-    window_ = CreateWindow("Test", 100, 100, 400, 300, nullptr, WINDOW_TITLEBAR);
+    window_ = CreateWindow("Test", 100, 100, 400, 300, WINDOW_TITLEBAR);
     // The time display's place, style and font.
     area_ = CreateTextArea(8, 8, 330, 72, window_, TEXTAREA_READONLY);
     SetTextAreaFont(area_, LoadGuiFont("Tahoma", 40));

@@ -33,7 +33,7 @@ class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitGui();
-    window_ = CreateWindow("Test", 100, 100, 400, 300, nullptr, WINDOW_TITLEBAR);
+    window_ = CreateWindow("Test", 100, 100, 400, 300, WINDOW_TITLEBAR);
     PollSystem();
     ClearEvents();
   }
@@ -150,7 +150,7 @@ TEST_F(GuiTest, WindowGeometryIsTheOuterSizeAndCentringReplacesThePosition) {
   QWidget* widget = testing::GadgetWidget(window_);
   EXPECT_EQ(widget->frameGeometry(), QRect(100, 100, 400, 300));
 
-  Gadget* centred = CreateWindow("", 7, 7, 200, 100, nullptr, WINDOW_TITLEBAR | WINDOW_CENTER | WINDOW_HIDDEN);
+  Gadget* centred = CreateWindow("", 7, 7, 200, 100, WINDOW_TITLEBAR | WINDOW_CENTER | WINDOW_HIDDEN);
   QWidget* c = testing::GadgetWidget(centred);
   EXPECT_FALSE(c->isVisible());
   const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
@@ -177,7 +177,7 @@ TEST_F(GuiTest, ControlsAreNamedForAssistiveToolsByTheirCaptionOrGivenName) {
   Gadget* area = CreateTextArea(0, 80, 100, 50, window_, TEXTAREA_READONLY);
   Gadget* picture = CreateButton("", 0, 140, 63, 63, window_);
   vantorin::RegisterImages();
-  SetGadgetPixmap(picture, LoadPixmap("incbin::_stop.png"), PIXMAP_FLAGS);
+  SetGadgetPixmap(picture, LoadPixmap("incbin::_stop.png"));
   SetGadgetText(window_, "Vantorin View");
   SetGadgetName(field, "Core 01 result");
   SetGadgetName(area, "Elapsed time");
@@ -256,7 +256,7 @@ TEST_F(GuiTest, GrabShowsTiledBackgroundColouredFieldAndRedCaption) {
   ASSERT_NE(stop, nullptr);
   const QImage tile = QPixmap::fromImage(stop->image).toImage();  // what the panel paints
   Gadget* panel = CreatePanel(0, 0, 200, 150, window_, PANEL_PLAIN);
-  SetGadgetPixmap(panel, stop, PIXMAP_FLAGS);
+  SetGadgetPixmap(panel, stop);
   Gadget* field = CreateTextField(130, 100, 60, 20, panel);
   SetGadgetColor(field, 0, 200, 0);
   Gadget* button = CreateButton("RED", 130, 10, 60, 24, panel);
@@ -283,7 +283,7 @@ TEST_F(GuiTest, PlainPanelShowsItsParentsPictureInLineAndCoversWhatLiesBeneath) 
   ASSERT_NE(stop, nullptr);
   const QImage tile = QPixmap::fromImage(stop->image).toImage();
   Gadget* outer = CreatePanel(0, 0, 300, 200, window_, PANEL_GROUP);
-  SetGadgetPixmap(outer, stop, PIXMAP_FLAGS);
+  SetGadgetPixmap(outer, stop);
   Gadget* cover = CreatePanel(30, 20, 150, 100, outer, PANEL_PLAIN);
   // Created after the panel, beneath it once the panel is raised: a black
   // block that must not show through.
@@ -301,11 +301,11 @@ TEST_F(GuiTest, PlainPanelShowsItsParentsPictureInLineAndCoversWhatLiesBeneath) 
 TEST_F(GuiTest, ButtonFaceReplacesTheCaption) {
   vantorin::RegisterImages();
   Gadget* button = CreateButton("x", 0, 0, 63, 63, window_);
-  SetGadgetPixmap(button, LoadPixmap("incbin::_stop.png"), PIXMAP_FLAGS);
+  SetGadgetPixmap(button, LoadPixmap("incbin::_stop.png"));
   auto* push = Widget<QPushButton>(button);
   EXPECT_TRUE(push->text().isEmpty());
   EXPECT_EQ(push->iconSize(), QSize(57, 56));
-  SetGadgetPixmap(window_, LoadPixmap("incbin::icona.png"), PIXMAP_FLAGS);
+  SetGadgetPixmap(window_, LoadPixmap("incbin::icona.png"));
   EXPECT_FALSE(testing::GadgetWidget(window_)->windowIcon().isNull());
 }
 
@@ -358,7 +358,7 @@ TEST_F(GuiTest, ActivateWindowFocusesTheFirstTabStopDepthFirst) {
 }
 
 TEST_F(GuiTest, FreeingAWindowFreesItsChildren) {
-  Gadget* window = CreateWindow("Dialog", 0, 0, 200, 100, nullptr, WINDOW_TITLEBAR);
+  Gadget* window = CreateWindow("Dialog", 0, 0, 200, 100, WINDOW_TITLEBAR);
   Gadget* panel = CreatePanel(0, 0, 200, 100, window, PANEL_GROUP);
   Gadget* button = CreateButton("OK", 10, 10, 60, 24, panel);
   QPointer<QWidget> top = testing::GadgetWidget(window), child = testing::GadgetWidget(button);

@@ -22,7 +22,7 @@ class Win32Test : public ::testing::Test {
  protected:
   void SetUp() override {
     InitGui();
-    window_ = CreateWindow("Test", 100, 100, 400, 300, nullptr, WINDOW_TITLEBAR);
+    window_ = CreateWindow("Test", 100, 100, 400, 300, WINDOW_TITLEBAR);
   }
   void TearDown() override { FreeGadget(window_); }
 
@@ -149,7 +149,7 @@ TEST_F(Win32Test, BalloonIsShapedWithAStemWhoseTipTouchesTheControlUnderTheMouse
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Gadget* window = CreateWindow("Shape", 100, c.windowY, 400, 80, nullptr, WINDOW_TITLEBAR);
+    Gadget* window = CreateWindow("Shape", 100, c.windowY, 400, 80, WINDOW_TITLEBAR);
     const HWND control = ButtonWithTip(window, 10, 10, "Prime Numbers 664.736.220", "55.394.685 X 12 Cores");
     QWidget* button = Control(control);
     const QPoint at(40, 12);
@@ -182,7 +182,7 @@ TEST_F(Win32Test, BalloonIsShapedWithAStemWhoseTipTouchesTheControlUnderTheMouse
 
 TEST_F(Win32Test, OnlyAnAlwaysTipShowsWhileItsWindowIsInactive) {
   ShowGadget(window_);
-  Gadget* other = CreateWindow("Other", 520, 100, 200, 100, nullptr, WINDOW_TITLEBAR);
+  Gadget* other = CreateWindow("Other", 520, 100, 200, 100, WINDOW_TITLEBAR);
   QWidget* otherWidget = platform::testing::GadgetWidget(other);
   otherWidget->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(otherWidget));

@@ -28,7 +28,7 @@ class GuiWindowsTest : public ::testing::Test {
     ClearEvents();
   }
   Gadget* Window(int x, int y, int w, int h, int style) {
-    windows_.push_back(CreateWindow("w", x, y, w, h, nullptr, style));
+    windows_.push_back(CreateWindow("w", x, y, w, h, style));
     return windows_.back();
   }
   static QWidget* W(Gadget* gadget) { return testing::GadgetWidget(gadget); }
@@ -144,7 +144,7 @@ TEST_F(GuiWindowsTest, EveryWindowShowsItsBackgroundUpToEachEdge) {
     Gadget* window = Window(0, 0, l.outer.width(), l.outer.height(), l.style | WINDOW_HIDDEN);
     const QRect& p = l.panel;
     Gadget* panel = CreatePanel(p.x(), p.y(), p.width(), p.height(), window, l.panelStyle);
-    SetGadgetPixmap(panel, LoadPixmap(std::string("incbin::") + l.picture), PIXMAP_FLAGS);
+    SetGadgetPixmap(panel, LoadPixmap(std::string("incbin::") + l.picture));
     if (!l.inner.isNull()) CreatePanel(l.inner.x(), l.inner.y(), l.inner.width(), l.inner.height(), panel, PANEL_GROUP);
     ShowGadget(window);
     PollSystem();
@@ -161,7 +161,7 @@ TEST_F(GuiWindowsTest, ARaisedPanelCoversWhatLiesWithinItAndLeavesItsNeighboursW
   // lies under the panel's last row, and a run label made after both.
   Gadget* window = Window(0, 0, 480, 510, WINDOW_TITLEBAR);
   Gadget* background = CreatePanel(-1, -9, 480, 670, window, PANEL_GROUP);
-  SetGadgetPixmap(background, LoadPixmap("incbin::sfondoz1.png"), PIXMAP_FLAGS);
+  SetGadgetPixmap(background, LoadPixmap("incbin::sfondoz1.png"));
   Gadget* buttons = CreatePanel(8, 5, 458, 130, background, PANEL_PLAIN);
   CreateButton("Load", 290, 0, 75, 23, buttons);
   Gadget* display = CreateTextArea(8, 134, 330, 72, background, TEXTAREA_READONLY);
