@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system.hpp"
+#include "tests/support/faults.hpp"
 #include "platform/testing.hpp"
 
 namespace fs = std::filesystem;
@@ -48,22 +49,9 @@ TEST_F(SystemTest, RuntimeErrorWritesTheTextUnchangedAndExits255) {
               "^failed to open data/a b\\.css\\.html file$");
 }
 
-// A real fault, not a sanitizer report: the sanitizers stay out of the way.
-__attribute__((no_sanitize("undefined", "address"))) void WriteThroughNull() {
-  *static_cast<volatile int*>(nullptr) = 1;
-}
-__attribute__((no_sanitize("undefined"))) int DivideByZero() {
-  volatile int numerator = 7, zero = 0;
-  return numerator / zero;
-}
-// Overflows the stack: the handler must still run, on a stack of its own.
-volatile int recursionLimit = 1 << 30;
-__attribute__((no_sanitize("address"))) int Recurse(int depth) {
-  volatile char frame[1024];
-  frame[0] = static_cast<char>(depth);
-  if (depth < recursionLimit) return Recurse(depth + 1) + frame[0];
-  return frame[0];
-}
+using vantorin::testing::DivideByZero;
+using vantorin::testing::Recurse;
+using vantorin::testing::WriteThroughNull;
 
 TEST_F(SystemTest, ProcessorExceptionsEndTheProcessWithTheirName) {
   const struct {

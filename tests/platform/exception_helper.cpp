@@ -11,29 +11,19 @@
 #include "platform/exception_box.hpp"
 #include "platform/system.hpp"
 #include "platform/threads.hpp"
+#include "tests/support/faults.hpp"
 
 namespace {
 
-// Real faults, not sanitizer reports: the sanitizers stay out of the way.
-__attribute__((no_sanitize("undefined", "address"))) void WriteThroughNull() {
-  *static_cast<volatile int*>(nullptr) = 1;
-}
-__attribute__((no_sanitize("undefined"))) int DivideByZero() {
-  volatile int numerator = 7, zero = 0;
-  return numerator / zero;
-}
+using vantorin::testing::DivideByZero;
+using vantorin::testing::Recurse;
+using vantorin::testing::WriteThroughNull;
+
 // A mapped page past the end of an empty file.
 __attribute__((no_sanitize("address"))) int ReadPastEndOfFile() {
   const int file = ::memfd_create("empty", 0);
   const auto* page = static_cast<volatile int*>(::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0));
   return page == MAP_FAILED ? 0 : page[0];
-}
-volatile int recursionLimit = 1 << 30;
-__attribute__((no_sanitize("address"))) int Recurse(int depth) {
-  volatile char frame[1024];
-  frame[0] = static_cast<char>(depth);
-  if (depth < recursionLimit) return Recurse(depth + 1) + frame[0];
-  return frame[0];
 }
 
 volatile int sink;
