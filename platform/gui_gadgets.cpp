@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -34,6 +35,19 @@ namespace platform {
 namespace {
 
 std::unordered_set<Gadget*> liveGadgets;
+
+/// The window shown last by the program (FrontWindow).
+QPointer<QWidget> frontWindow;
+
+/// A window the program shows comes to the front with the keyboard, as a
+/// shown window does on the platform the programs were made for.
+void ShowWindow(QWidget* window) {
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  frontWindow = window;
+}
 
 bool Live(const Gadget* gadget) { return liveGadgets.count(const_cast<Gadget*>(gadget)) != 0; }
 
@@ -404,6 +418,11 @@ Gadget* GadgetFromHandle(std::uintptr_t handle) {
   return liveGadgets.count(gadget) ? gadget : nullptr;
 }
 
+QWidget* FrontWindow() {
+  if (frontWindow && frontWindow->isVisible()) return frontWindow;
+  return QApplication::activeWindow();
+}
+
 bool InputBlocked(const Gadget* gadget) {
   for (const Gadget* p = gadget->parent; p; p = p->parent) {
     if (p->inputBlocked) return true;
@@ -457,7 +476,7 @@ Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int s
   window->Fit();
   window->move(x, y);
   liveGadgets.insert(gadget);
-  if (!(style & WINDOW_HIDDEN)) window->show();
+  if (!(style & WINDOW_HIDDEN)) ShowWindow(window);
   return gadget;
 }
 
@@ -650,12 +669,7 @@ void ShowGadget(Gadget* gadget) {
   QWidget* widget = gadget->widget;
   if (gadget->kind == Gadget::Kind::Panel) PanelBackgroundChanged(gadget);
   if (gadget->kind != Gadget::Kind::Window) return widget->show();
-  // A window the program shows comes to the front with the keyboard, as a
-  // shown window does on the platform the programs were made for.
-  widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
-  widget->show();
-  widget->raise();
-  widget->activateWindow();
+  ShowWindow(widget);
 }
 
 void HideGadget(Gadget* gadget) {

@@ -52,10 +52,17 @@ std::string RequestFile(const std::string& title, const std::string& filters, bo
   const QStringList list = DialogFilters(filters);
   QString selected = list.isEmpty() ? QString() : list.front();
   const QString filter = list.join(QStringLiteral(";;"));
-  QWidget* owner = QApplication::activeWindow();
+  // The window shown last, not the active one: a window shown just before
+  // may not be active yet, and the window manager hands the keyboard back
+  // to the dialog's owner when the dialog closes.
+  QWidget* owner = FrontWindow();
   const QString path =
       save ? QFileDialog::getSaveFileName(owner, ToQt(title), StartPath(initialPath), filter, &selected)
            : QFileDialog::getOpenFileName(owner, ToQt(title), StartPath(initialPath), filter, &selected);
+  if (owner) {
+    owner->raise();
+    owner->activateWindow();
+  }
   // The path goes to the file calls as the file system's own bytes, used as
   // they stand: names outside Latin-1 still open and a "\" stays a "\".
   return path.isEmpty() ? std::string() : QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();

@@ -391,11 +391,16 @@ TEST_F(GuiTest, RequesterDialogOffersTheFiltersAndKeepsTheCurrentFolder) {
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
   ASSERT_TRUE(QDir().mkdir(QStringLiteral("data")));
+  // A window shown just before the requester owns it, though it may not be
+  // active yet.
+  Gadget* view = CreateWindow("View", 50, 50, 300, 200, WINDOW_TITLEBAR);
+  QWidget* owner = nullptr;
   QStringList filters;
   QString selectedFilter, folder;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
+    owner = dialog->parentWidget();
     filters = dialog->nameFilters();
     selectedFilter = dialog->selectedNameFilter();
     folder = dialog->directory().absolutePath();
@@ -408,6 +413,8 @@ TEST_F(GuiTest, RequesterDialogOffersTheFiltersAndKeepsTheCurrentFolder) {
   EXPECT_EQ(folder, QDir(dir.path()).absoluteFilePath(QStringLiteral("data")));
   EXPECT_EQ(path, QDir(dir.path()).absoluteFilePath(QStringLiteral("data/new.css")).toStdString());
   EXPECT_EQ(QDir::currentPath(), dir.path());
+  EXPECT_EQ(owner, testing::GadgetWidget(view));
+  FreeGadget(view);
   QDir::setCurrent(previous);
 }
 
