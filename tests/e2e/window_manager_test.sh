@@ -70,6 +70,8 @@ check_edges() {  # window, what
   done
 }
 
+viewable() { xwininfo -id "$1" | grep -q "IsViewable"; }
+
 run_case() {
   wm=$1
   local main verify
@@ -77,12 +79,10 @@ run_case() {
   if [ "$wm" = openbox ]; then e2e_start_openbox; fi
   e2e_start_vantorin "$run_folder" "$artifacts/window_manager_${wm}.log"
   main=$(e2e_wait_main_window)
-  sleep 0.5
   check_outer "$main" "the main window" 480 510
   check_edges "$main" "main window"
 
   verify=$(e2e_open_verify "$main")
-  sleep 0.5
   check_outer "$verify" "the verify window" 438 620
   [ "$(active)" = "$verify" ] || fail "the verify window opened behind the active window"
   check_edges "$verify" "verify window"
@@ -93,10 +93,9 @@ run_case() {
     # Forced on it anyway, a minimise either is refused or counts as its
     # close box: Verify then shows it again.
     xdotool windowminimize "$verify"
-    sleep 0.5
+    sleep 0.5  # a refused minimise leaves nothing to wait for
     e2e_click "$main" 338 79  # Verify
-    sleep 0.5
-    xwininfo -id "$verify" | grep -q "IsViewable" || fail "the minimised verify window is lost"
+    e2e_poll 5 viewable "$verify" || fail "the minimised verify window is lost"
   fi
 
   "$close_window" "$main"
