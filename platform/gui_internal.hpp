@@ -1,15 +1,18 @@
 /// @brief What the files of the GUI layer share: the gadget record, the
-/// pixmap and font types behind the public handles, and Latin-1 conversions.
+/// pixmap and font types behind the public handles, the helpers that the
+/// gadget families use across files, and Latin-1 conversions.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gui.hpp"
@@ -59,6 +62,22 @@ class Gadget {
   Gadget(Kind k, int s, Gadget* p) : kind(k), style(s), parent(p) {}
 };
 
+/// Every gadget not yet freed; a handle or pointer outside it is stale.
+extern std::unordered_set<Gadget*> liveGadgets;
+/// True while the gadget has not been freed.
+bool Live(const Gadget* gadget);
+/// Makes `widget` show `gadget` inside its parent's client area.
+Gadget* Attach(Gadget* gadget, QWidget* widget, int x, int y, int w, int h);
+/// True when `parent` is a live window or panel, which can hold controls.
+bool CanHold(const Gadget* parent);
+/// Shows a window in front with the keyboard, and remembers it as the front one.
+void ShowWindow(QWidget* window);
+/// Paints a panel's colour or tiled picture on `widget`, lined up with `origin`.
+void PaintPanelBackground(QWidget* widget, const Gadget* gadget, QPoint origin);
+/// Where a panel's picture starts, in the coordinates of `widget`.
+QPoint PanelAnchor(const Gadget* panel, const QWidget* widget);
+/// Blocks or restores the mouse and keyboard input of every control in a panel.
+void SetPanelInput(Gadget* panel, bool blocked);
 /// The gadget behind a handle of QueryGadget, or null when none lives there.
 Gadget* GadgetFromHandle(std::uintptr_t handle);
 /// Draws a panel again after its colour, picture or visibility changed,
