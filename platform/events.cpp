@@ -84,10 +84,13 @@ int PollEvent() {
 
 int WaitEvent() {
   for (;;) {
-    PollSystem();
+    TakeInbox();
     if (!queue.empty()) return PollEvent();
     if (auto wait = waitHook.load(std::memory_order_acquire)) {
-      // The window system's wait also returns on a wake from PostFromThread.
+      // The window system's wait handles what is pending, so a message that
+      // queues an event needs no second pass, which would cost each timer
+      // tick another round through the window system. It also returns on a
+      // wake from PostFromThread.
       wait();
     } else {
       Inbox& inbox = TheInbox();

@@ -42,8 +42,9 @@ void ClearEvents();
 /// The window system's side of the queue, installed by the GUI layer.
 struct SystemHooks {
   void (*process)() = nullptr;  ///< handle pending window messages, never block
-  void (*wait)() = nullptr;     ///< block until a window message or a wake()
-                                ///< (also one that came before the wait)
+  void (*wait)() = nullptr;     ///< handle pending window messages; with none,
+                                ///< block until one comes or a wake() (also
+                                ///< one that came before the wait)
   void (*wake)() = nullptr;     ///< wake wait() from any thread
 };
 void SetSystemHooks(const SystemHooks& hooks);

@@ -74,7 +74,15 @@ void InitGui() {
   // The program's own name, for the window system's class of its windows.
   static int argc = 1;
   static char* argv[] = {program_invocation_short_name, nullptr};
+  // With X shared-memory images, each paint of a region just handed to the
+  // X server first waits for a round trip to it. The windows here are small,
+  // and a control may show a few changed characters many times a second, so
+  // their pictures go through the connection instead. The setting is not
+  // passed on to programs started later.
+  const bool sendImages = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+  if (sendImages) qputenv("QT_XCB_NO_MITSHM", "1");
   app = new QApplication(argc, argv);
+  if (sendImages) qunsetenv("QT_XCB_NO_MITSHM");
   QApplication::setQuitOnLastWindowClosed(false);
   // One look on every desktop, so that the fixed layouts look alike.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

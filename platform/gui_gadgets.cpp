@@ -53,6 +53,11 @@ class TextArea : public QPlainTextEdit {
     return viewport()->rect();
   }
 
+  /// Shows a part of the viewport that SetText changed at once.
+  void ShowChange(const QRect& changed) {
+    if (!line_.Pending() || !line_.Flush(changed)) viewport()->repaint(changed);
+  }
+
   /// Gives the document the text shown.
   void Settle() {
     const bool pending = line_.Pending();
@@ -208,7 +213,7 @@ void SetGadgetText(Gadget* gadget, const std::string& text) {
       // that keeps the panels beneath from being drawn again.
       auto* area = static_cast<TextArea*>(widget);
       const QRect changed = area->SetText(AreaText(text));
-      if (!changed.isEmpty() && area->isVisible()) area->viewport()->repaint(changed);
+      if (!changed.isEmpty() && area->isVisible()) area->ShowChange(changed);
       return;
     }
   }

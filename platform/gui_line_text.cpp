@@ -2,6 +2,7 @@
 /// drawn from glyph images made once.
 #include "platform/gui_line_text.hpp"
 
+#include <QBackingStore>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -18,10 +19,27 @@ constexpr qreal kSubPixels = 64;
 
 bool SameAdvance(qreal a, qreal b) { return std::abs(a - b) < 0.5 / kSubPixels; }
 
+/// True when a widget of the same window that is drawn after `widget` (a
+/// later sibling of it or of a parent) lies over `rect`, in `widget`'s
+/// coordinates. Unlike QWidget::visibleRegion, this also counts widgets that
+/// do not fill their whole rectangle.
+bool Covered(const QWidget* widget, QRect rect) {
+  for (; !widget->isWindow(); widget = widget->parentWidget()) {
+    rect.translate(widget->pos());
+    const QObjectList& siblings = widget->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(widget)) + 1; i < siblings.size(); ++i) {
+      const auto* sibling = qobject_cast<const QWidget*>(siblings[i]);
+      if (sibling && !sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(rect)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void LineText::Reset() {
   measured_ = false;
+  direct_ = false;
   pending_ = false;
 }
 
@@ -133,15 +151,48 @@ std::optional<QRect> LineText::Show(const QString& text, QPointF origin) {
   return changed;
 }
 
+void LineText::DrawCells(QPainter& painter, const QRect& rect, QPoint offset) {
+  for (qsizetype i = 0; i < shown_.size(); ++i) {
+    const Cell& cell = cells_[static_cast<std::size_t>(i)];
+    const QRect cellRect = CellRect(cell);
+    if (cellRect.intersects(rect)) painter.drawImage(cellRect.topLeft() + offset, Glyph(shown_[i], cell));
+  }
+}
+
 bool LineText::Paint(const QRegion& region) {
   const QRect rect = region.boundingRect();
   if (!measured_ || !line_.contains(rect)) return false;
   QPainter painter(area_->viewport());
-  for (qsizetype i = 0; i < shown_.size(); ++i) {
-    const Cell& cell = cells_[static_cast<std::size_t>(i)];
-    const QRect cellRect = CellRect(cell);
-    if (cellRect.intersects(rect)) painter.drawImage(cellRect.topLeft(), Glyph(shown_[i], cell));
+  DrawCells(painter, rect, QPoint());
+  return true;
+}
+
+bool LineText::Flush(const QRect& rect) {
+  QWidget* viewport = area_->viewport();
+  QWidget* window = viewport->window();
+  QBackingStore* store = window->backingStore();
+  QWindow* handle = window->windowHandle();
+  if (!measured_ || !line_.contains(rect) || !store || !handle || !handle->isExposed() ||
+      !viewport->updatesEnabled()) {
+    return false;
   }
+  // Whatever reset the line (a new colour, font, size, state) may have left
+  // the window's copy of the area waiting for a paint: the first text after
+  // it goes through a repaint, which draws all that is waiting.
+  if (!direct_) {
+    direct_ = true;
+    return false;
+  }
+  if (Covered(viewport, rect)) return false;
+  const QPoint offset = viewport->mapTo(window, QPoint());
+  const QRegion region(rect.translated(offset));
+  store->beginPaint(region);
+  {
+    QPainter painter(store->paintDevice());
+    DrawCells(painter, rect, offset);
+  }
+  store->endPaint();
+  store->flush(region, handle);
   return true;
 }
 

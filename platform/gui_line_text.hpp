@@ -1,6 +1,6 @@
 /// @brief A text area's one-line fast text path: a new text is shown by
 /// drawing only the character cells that changed, from glyph images made
-/// once, with no edit of the document and no layout.
+/// once, with no edit of the document, no layout and no paint event.
 #pragma once
 
 #include <QColor>
@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPlainTextEdit;
+class QPainter;
 class QRegion;
 
 namespace platform {
@@ -43,6 +44,12 @@ class LineText {
   /// Paints the cells that `region` covers; false, painting nothing, when
   /// `region` reaches outside the line's cells.
   bool Paint(const QRegion& region);
+  /// Draws the cells in `rect` (a part of the viewport that Show returned)
+  /// straight into the window's backing store and hands them to the window
+  /// system, without the paint events of a repaint; false, doing nothing,
+  /// when the caller has to repaint `rect` instead: something lies over the
+  /// cells, the window does not show, or it is the first text since a Reset.
+  bool Flush(const QRect& rect);
 
   /// True while the document lags behind the text shown.
   bool Pending() const { return pending_; }
@@ -62,10 +69,13 @@ class LineText {
   /// The cell image of `c` at `cell`'s sub-pixel position; null when its ink
   /// leaves the cell.
   const QImage& Glyph(QChar c, const Cell& cell);
+  /// Draws the cells that meet `rect`, moved by `offset`.
+  void DrawCells(QPainter& painter, const QRect& rect, QPoint offset);
 
   QPlainTextEdit* area_;
   bool measured_ = false;
   bool pending_ = false;
+  bool direct_ = false;  // Flush may draw into the backing store
   QString shown_;
   std::vector<Cell> cells_;
   qreal baseline_ = 0;

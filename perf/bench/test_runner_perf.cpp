@@ -17,6 +17,7 @@
 #include "bench/format_time.hpp"
 #include "bench/main_window.hpp"
 #include "bench/startup.hpp"
+#include "bench/test_runner.hpp"
 #include "kernel/sieve_instances.hpp"
 #include "platform/events.hpp"
 #include "program_setting.hpp"
@@ -60,12 +61,17 @@ void BM_BareKernels(benchmark::State& state) {
   }
 }
 
-/// A test of N cores through the program's event loop: the time it shows,
-/// and the GUI thread's processor time while the workers run, as a share of
-/// one core.
-void BM_ProgramTest(benchmark::State& state) {
-  StartProgramOnce();
-  const int cores = static_cast<int>(state.range(0));
+/// Each worker's stand-in while the GUI thread is measured alone: it holds
+/// its core for a fixed span without using it.
+std::int32_t IdleKernel() {
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  return kExpectedResult;
+}
+
+/// Runs one test of `cores` through the program's event loop and reports
+/// the time it shows and the GUI thread's processor time while the workers
+/// run, as a share of one core.
+void MeasureTest(benchmark::State& state, int cores) {
   for (auto _ : state) {
     platform::ClearEvents();
     platform::PostEvent(platform::EVENT_GADGETACTION, coreButtons[CoreTestIndex(cores)]);
@@ -92,6 +98,22 @@ void BM_ProgramTest(benchmark::State& state) {
     state.counters["gui_cpu_ms"] = cpuMs;
     state.counters["gui_cpu_percent"] = 100.0 * cpuMs / wallMs;
   }
+}
+
+/// A test of N cores as the program runs it.
+void BM_ProgramTest(benchmark::State& state) {
+  StartProgramOnce();
+  MeasureTest(state, static_cast<int>(state.range(0)));
+}
+
+/// The GUI thread's own cost of a test, without workers competing for the
+/// processors: the same ticks, checks and time display, a steadier figure.
+void BM_ProgramTestIdleWorkers(benchmark::State& state) {
+  StartProgramOnce();
+  const int cores = static_cast<int>(state.range(0));
+  for (int k = 1; k <= cores; ++k) testing::SetCoreKernel(k, IdleKernel);
+  MeasureTest(state, cores);
+  for (int k = 1; k <= cores; ++k) testing::SetCoreKernel(k, nullptr);
 }
 
 /// Both splash fades, as start-up runs them.
@@ -128,6 +150,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_ProgramTest", BM_ProgramTest)
         ->Arg(cores)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("BM_ProgramTestIdleWorkers", BM_ProgramTestIdleWorkers)
+      ->Arg(8)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_TimeDisplayRefresh", BM_TimeDisplayRefresh)
       ->Iterations(100)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_Fades", BM_Fades)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -96,6 +96,8 @@ void Process() {
   if (++processed == 3) PostEvent(EVENT_GADGETACTION, &b);
 }
 void Wait() {
+  Process();
+  if (QueuedEvents() > 0) return;
   while (!wakeFlag.exchange(false)) std::this_thread::yield();
 }
 void Wake() {

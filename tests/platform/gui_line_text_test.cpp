@@ -55,13 +55,31 @@ QImage Shown(QWidget* widget) {
       .toImage();
 }
 
+/// Counts the paint events that reach a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
   Gadget* field = CreateTextField(8, 100, 200, 20, window_);
+  // The same area below, drawn whole after every text: what the first must look like.
+  Gadget* twin = CreateTextArea(8, 130, 330, 72, window_, TEXTAREA_READONLY);
+  QWidget* twinShown = dynamic_cast<QPlainTextEdit*>(testing::GadgetWidget(twin))->viewport();
+  PaintCounter counter(edit_->viewport());
   // A focused area may show its cursor and is drawn whole.
   ActivateGadget(field);
   // Runs of texts set one after the other, in a font of `points`; `cells`:
   // the run's later texts change only characters of the same width, so that
-  // they are drawn cell by cell with the document left behind.
+  // they are drawn cell by cell with the document left behind and, after
+  // the first, with no paint event.
   struct Run {
     Gadget* gadget;
     double points;
@@ -78,27 +96,71 @@ TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
       {field, 8, false, false, {"0", "55394685", "55394685", "1"}},
   };
   for (const Run& run : runs) {
-    (run.disabled ? DisableGadget : EnableGadget)(run.gadget);
-    SetGadgetFont(run.gadget, LoadGuiFont("Tahoma", run.points));
-    QWidget* shown = run.gadget == area_ ? edit_->viewport() : testing::GadgetWidget(run.gadget);
+    const bool isArea = run.gadget == area_;
+    for (Gadget* gadget : {run.gadget, twin}) {
+      (run.disabled ? DisableGadget : EnableGadget)(gadget);
+      SetGadgetFont(gadget, LoadGuiFont("Tahoma", run.points));
+    }
+    QWidget* shown = isArea ? edit_->viewport() : testing::GadgetWidget(run.gadget);
+    int cellChanges = 0;
     for (std::size_t i = 0; i < run.texts.size(); ++i) {
       const std::string& text = run.texts[i];
+      const bool changed = i > 0 && text != run.texts[i - 1];
+      const std::string what = text + (run.disabled ? " disabled" : " enabled");
+      counter.paints = 0;
       SetGadgetText(run.gadget, text);
       const QImage atOnce = Shown(shown);
       ASSERT_FALSE(atOnce.isNull());
       EXPECT_EQ(GadgetText(run.gadget), text);
-      if (run.cells && i > 0 && text != run.texts[i - 1]) {
-        EXPECT_NE(edit_->document()->toPlainText().toStdString(), text) << "drawn whole: " << text;
+      if (run.cells && changed) {
+        EXPECT_NE(edit_->document()->toPlainText().toStdString(), text) << "drawn whole: " << what;
+        // The first change after the area's own events goes through a repaint.
+        if (++cellChanges > 1) {
+          EXPECT_EQ(counter.paints, 0) << "repainted: " << what;
+        }
       }
-      shown->repaint();
-      // The document, brought up to date by the whole drawing, asks to be drawn once more.
-      QCoreApplication::sendPostedEvents();
-      EXPECT_TRUE(atOnce == Shown(shown)) << text << (run.disabled ? " disabled" : " enabled");
-      EXPECT_EQ(edit_->document()->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')).toStdString(),
-                GadgetText(area_));
+      if (isArea) {
+        SetGadgetText(twin, text);
+        twinShown->repaint();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(atOnce == Shown(twinShown)) << what;
+      } else {
+        shown->repaint();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(atOnce == Shown(shown)) << what;
+      }
       EXPECT_TRUE(NoEvents()) << text;
     }
+    // The document, brought up to date by a whole drawing, asks to be drawn once more.
+    const QImage last = Shown(shown);
+    shown->repaint();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(last == Shown(shown));
+    if (isArea) {
+      EXPECT_EQ(edit_->document()->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')).toStdString(),
+                GadgetText(area_));
+    }
   }
+}
+
+TEST_F(LineTextTest, WhatLiesOverTheAreaStaysOverIt) {
+  // The focus elsewhere, as in the first test: a focused area is drawn whole.
+  ActivateGadget(CreateTextField(8, 100, 200, 20, window_));
+  // A coloured panel over the area's last digits, as a later sibling.
+  Gadget* cover = CreatePanel(250, 8, 88, 72, window_, 0);
+  SetGadgetColor(cover, 0, 0, 255);
+  QWidget* coverShown = testing::GadgetWidget(cover);
+  const char* texts[] = {" 00:00:00:00", " 00:00:00:04", " 00:00:00:08", " 00:00:00:12", " 00:00:01:16"};
+  for (const char* text : texts) {
+    SetGadgetText(area_, text);
+    const QImage covered = Shown(coverShown);
+    bool uniform = true;
+    for (int y = 0; y < covered.height(); ++y) {
+      for (int x = 0; x < covered.width(); ++x) uniform = uniform && covered.pixelColor(x, y) == QColor(0, 0, 255);
+    }
+    EXPECT_TRUE(uniform) << "drawn over the cover: " << text;
+  }
+  EXPECT_EQ(GadgetText(area_), " 00:00:01:16");
 }
 
 TEST_F(LineTextTest, UserInputFindsTheTextShownAndTheProgramsTextPostsNoAction) {
