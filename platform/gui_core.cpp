@@ -64,7 +64,7 @@ bool CanHold(const Gadget* parent) { return Live(parent) && parent->client; }
 
 Gadget* GadgetFromHandle(std::uintptr_t handle) {
   auto* gadget = reinterpret_cast<Gadget*>(handle);
-  return liveGadgets.count(gadget) ? gadget : nullptr;
+  return Live(gadget) ? gadget : nullptr;
 }
 
 void InitGui() {

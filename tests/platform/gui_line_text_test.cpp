@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui_fixture.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/testing.hpp"
@@ -20,11 +21,10 @@
 namespace platform {
 namespace {
 
-class LineTextTest : public ::testing::Test {
+class LineTextTest : public GuiWindowTest {
  protected:
   void SetUp() override {
-    InitGui();
-    window_ = CreateWindow("Test", 100, 100, 400, 300, WINDOW_TITLEBAR);
+    GuiWindowTest::SetUp();
     // The time display's place, style and font.
     area_ = CreateTextArea(8, 8, 330, 72, window_, TEXTAREA_READONLY);
     SetTextAreaFont(area_, LoadGuiFont("Tahoma", 40));
@@ -32,17 +32,7 @@ class LineTextTest : public ::testing::Test {
     PollSystem();
     ClearEvents();
   }
-  void TearDown() override {
-    FreeGadget(window_);
-    ClearEvents();
-  }
 
-  bool NoEvents() {
-    PollSystem();
-    return PollEvent() == 0;
-  }
-
-  Gadget* window_ = nullptr;
   Gadget* area_ = nullptr;
   QPlainTextEdit* edit_ = nullptr;
 };
@@ -53,6 +43,14 @@ QImage Shown(QWidget* widget) {
   return QGuiApplication::primaryScreen()
       ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
       .toImage();
+}
+
+/// What the window shows of a widget once the widget has been drawn whole.
+QImage Redrawn(QWidget* widget) {
+  widget->repaint();
+  // A document brought up to date by the drawing asks to be drawn once more.
+  QCoreApplication::sendPostedEvents();
+  return Shown(widget);
 }
 
 /// Counts the paint events that reach a widget.
@@ -119,23 +117,12 @@ TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
           EXPECT_EQ(counter.paints, 0) << "repainted: " << what;
         }
       }
-      if (isArea) {
-        SetGadgetText(twin, text);
-        twinShown->repaint();
-        QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(atOnce == Shown(twinShown)) << what;
-      } else {
-        shown->repaint();
-        QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(atOnce == Shown(shown)) << what;
-      }
-      EXPECT_TRUE(NoEvents()) << text;
+      if (isArea) SetGadgetText(twin, text);
+      EXPECT_TRUE(atOnce == Redrawn(isArea ? twinShown : shown)) << what;
+      EXPECT_TRUE(TakeEvents().empty()) << text;
     }
-    // The document, brought up to date by a whole drawing, asks to be drawn once more.
     const QImage last = Shown(shown);
-    shown->repaint();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(last == Shown(shown));
+    EXPECT_TRUE(last == Redrawn(shown));
     if (isArea) {
       EXPECT_EQ(edit_->document()->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')).toStdString(),
                 GadgetText(area_));
@@ -175,7 +162,7 @@ TEST_F(LineTextTest, UserInputFindsTheTextShownAndTheProgramsTextPostsNoAction) 
     input();
     const QString expected = QString::fromLatin1(name == std::string("added text") ? " 00:00:00:08!" : " 00:00:00:08");
     EXPECT_EQ(edit_->document()->toPlainText(), expected) << name;
-    EXPECT_TRUE(NoEvents()) << name;
+    EXPECT_TRUE(TakeEvents().empty()) << name;
     // Back at rest for the next input.
     SetGadgetText(area_, "");
   }

@@ -21,6 +21,8 @@
 #include <QTimer>
 
 #include "bench/images/images.hpp"
+#include "gui_fixture.hpp"
+#include "gui_fixture.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/gui_internal.hpp"
@@ -29,34 +31,17 @@
 namespace platform {
 namespace {
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public GuiWindowTest {
  protected:
-  void SetUp() override {
-    InitGui();
-    window_ = CreateWindow("Test", 100, 100, 400, 300, WINDOW_TITLEBAR);
-    PollSystem();
-    ClearEvents();
-  }
   void TearDown() override {
-    FreeGadget(window_);
     testing::SetRequestFileAnswer(nullptr);
-    ClearEvents();
-  }
-
-  /// Ids and sources of the queued events, oldest first.
-  std::vector<std::pair<int, const void*>> TakeEvents() {
-    PollSystem();
-    std::vector<std::pair<int, const void*>> events;
-    while (int id = PollEvent()) events.emplace_back(id, EventSource());
-    return events;
+    GuiWindowTest::TearDown();
   }
 
   template <class W>
   W* Widget(Gadget* gadget) {
     return dynamic_cast<W*>(testing::GadgetWidget(gadget));
   }
-
-  Gadget* window_ = nullptr;
 };
 
 using Events = std::vector<std::pair<int, const void*>>;

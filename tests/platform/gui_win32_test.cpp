@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "gui_fixture.hpp"
 #include "platform/gui.hpp"
 #include "platform/testing.hpp"
 #include "platform/win32.hpp"
@@ -18,13 +19,8 @@ namespace {
 
 constexpr std::uint32_t kBalloonStyle = WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP;
 
-class Win32Test : public ::testing::Test {
+class Win32Test : public GuiWindowTest {
  protected:
-  void SetUp() override {
-    InitGui();
-    window_ = CreateWindow("Test", 100, 100, 400, 300, WINDOW_TITLEBAR);
-  }
-  void TearDown() override { FreeGadget(window_); }
 
   /// A button with a warning balloon tip, made as the program makes one.
   static HWND ButtonWithTip(Gadget* window, int x, int y, const char* title, const char* text,
@@ -59,8 +55,6 @@ class Win32Test : public ::testing::Test {
     if (!balloon || !QTest::qWaitFor([&] { return balloon->isVisible(); }, 5000)) return nullptr;
     return balloon;
   }
-
-  Gadget* window_ = nullptr;
 };
 
 TEST_F(Win32Test, LayeredCallsAreRecordedOnlyWhileAskedAndBecomeOpacity) {
