@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +72,14 @@ bool FinishScript() {
 }
 
 bool ScriptDone() { return pendingSteps.empty(); }
+
+void ScriptNameDialog(const QString& user, const QString& test) {
+  const QString dialog = "User Name And Test Name";
+  auto field = [dialog](const char* name) { return Named<QLineEdit>(FindWindow(dialog), name); };
+  Script({{dialog, [field, user] { Type(field("User Name"), user); }},
+          {dialog, [field, test] { Type(field("Test Name"), test); }},
+          {dialog, [dialog] { Click(Named<QAbstractButton>(FindWindow(dialog), "OK")); }}});
+}
 
 QWidget* FindWindow(const QString& captionStart) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -30,6 +30,9 @@ void Script(std::vector<Step> steps);
 bool ScriptDone();
 /// Stops the watchdog and drops steps that never ran; true when none was left.
 bool FinishScript();
+/// Scripts the "User Name And Test Name" dialog as a user fills it in: types
+/// the names into their fields, then presses OK.
+void ScriptNameDialog(const QString& user, const QString& test);
 
 /// The visible top-level window whose caption starts with the text, or null.
 QWidget* FindWindow(const QString& captionStart);

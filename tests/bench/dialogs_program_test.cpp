@@ -1,7 +1,6 @@
 /// @brief The dialogs reached from the running program: the main window's
 /// Help, About, Load and Save buttons through the event loop, and a profile
 /// saved after a real test shown again by Load.
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
 #include <filesystem>
@@ -81,19 +80,13 @@ TEST_F(DialogsInProgramTest, SaveAfterATestThenLoadShowsTheResult) {
   ASSERT_TRUE(RunLoopUntil([] { return Widget(saveButton)->isEnabled() && Widget(buttonPanel)->isVisible(); }));
   const std::string time = FormatTime(elapsedMs, kProfileTimeFormat);
 
-  const QString nameDialog = "User Name And Test Name";
-  auto field = [nameDialog](const char* name) { return testing::Named<QLineEdit>(FindWindow(nameDialog), name); };
-  Script({{nameDialog, [&] { testing::Type(field("User Name"), "Quendrel"); }},
-          {nameDialog, [&] { testing::Type(field("Test Name"), "one core"); }},
-          {nameDialog, [&] { testing::Click(testing::Named<QAbstractButton>(FindWindow(nameDialog), "OK")); }}});
+  testing::ScriptNameDialog("Quendrel", "one core");
   platform::ClearEvents();
   ClickOnScreen(saveButton);
   // The loop returns once the Save action, flashes included, has ended.
   ASSERT_TRUE(RunLoopUntil([] { return testing::ScriptDone(); }));
 
-  std::filesystem::path saved;
-  for (const auto& entry : std::filesystem::directory_iterator("data"))
-    if (entry.path().filename().string().rfind("Quendrel_one core__", 0) == 0) saved = entry.path();
+  const std::filesystem::path saved = testing::SavedProfile("Quendrel_one core__");
   ASSERT_FALSE(saved.empty());
   const std::vector<std::string> lines = testing::DecipheredLines(saved);
   ASSERT_EQ(lines.size(), 18u);

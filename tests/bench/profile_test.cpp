@@ -188,7 +188,7 @@ TEST(ProfileFiles, PlainCopyThatStaysIsReportedButTheProfileIsSaved) {
   TempFolder folder;
   testing::SetFileRemover([](const std::string& path) {
     errno = EBUSY;
-    return path.size() < 4 || path.compare(path.size() - 4, 4, ".tmp") != 0;
+    return !path.ends_with(".tmp");
   });
   ProfileValues values = SampleValues();
   values.userName = "Jos\xE9";

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QColor>
 #include <QPalette>
@@ -29,6 +28,7 @@
 #include "platform/system.hpp"
 #include "platform/testing.hpp"
 #include "platform/win32.hpp"
+#include "tests/support/program_setting.hpp"
 
 namespace vantorin::testing {
 
@@ -54,19 +54,13 @@ inline std::vector<std::string>& OpenedUrls() {
 /// ctest; a whole program run shares one start-up).
 inline const StartUpRecord& StartProgramOnce() {
   static const StartUpRecord record = [] {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vantorin-program-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "data");
-    std::filesystem::current_path(folder);
+    static const std::filesystem::path removed =
+        EnterProgramSetting("vantorin-program-", [](const std::string& url) { OpenedUrls().push_back(url); });
     std::ofstream(kEarlierInfoFile, std::ios::binary) << kEarlierInfoText;
-    static const std::filesystem::path removed = folder;
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(removed, ignored);
     });
-    // No outside tool: give up on the information file at once.
-    SetImportTiming(0, 0, 0);
-    platform::testing::SetOpenURLRecorder([](const std::string& url) { OpenedUrls().push_back(url); });
     platform::win32::testing::RecordLayeredCalls(true);
     StartUp();
     platform::win32::testing::RecordLayeredCalls(false);
@@ -75,6 +69,14 @@ inline const StartUpRecord& StartProgramOnce() {
     return made;
   }();
   return record;
+}
+
+/// The profile in `data` whose file name starts with the prefix ("User_Test__"),
+/// or an empty path when there is none.
+inline std::filesystem::path SavedProfile(const std::string& namePrefix) {
+  for (const auto& entry : std::filesystem::directory_iterator("data"))
+    if (entry.path().filename().string().starts_with(namePrefix)) return entry.path();
+  return {};
 }
 
 inline QWidget* Widget(platform::Gadget* gadget) { return platform::testing::GadgetWidget(gadget); }

@@ -19,6 +19,7 @@
 #include "platform/testing.hpp"
 #include "platform/text.hpp"
 #include "tests/bench/dialog_harness.hpp"
+#include "tests/support/files.hpp"
 
 namespace vantorin {
 namespace {
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 const QString kNameDialog = "User Name And Test Name";
 
-QLineEdit* NameField(const char* name) { return Named<QLineEdit>(FindWindow(kNameDialog), name); }
 QAbstractButton* OnlyButton(QWidget* window) {
   auto buttons = ChildrenInOrder<QAbstractButton>(window);
   return buttons.size() == 1 ? buttons[0] : nullptr;
@@ -48,14 +48,6 @@ bool IsStampedProfile(const std::string& name, const std::string& prefix) {
     if (!fits) return false;
   }
   return true;
-}
-
-/// The files of a folder, by name.
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class SaveProfileTest : public DialogTest {
@@ -81,15 +73,13 @@ class SaveProfileTest : public DialogTest {
 // character in the profile and written in UTF-8 into the file name; a
 // character beyond Latin-1 is kept as "?" by the name fields.
 TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
-  Script({{kNameDialog, [] { Type(NameField("User Name"), QString::fromUtf8("José Müller")); }},
-          {kNameDialog, [] { Type(NameField("Test Name"), QString::fromUtf8("grüße ærø 日本")); }},
-          {kNameDialog, [] { Click(OnlyButton(FindWindow(kNameDialog))); }}});
+  ScriptNameDialog(QString::fromUtf8("José Müller"), QString::fromUtf8("grüße ærø 日本"));
   SaveProfile();
   ASSERT_TRUE(ScriptDone());
 
   const std::string user = "Jos\xE9 M\xFCller";
   const std::string test = "gr\xFC\xDF" "e \xE6r\xF8 ??";
-  const std::vector<std::string> files = FilesIn("data");
+  const std::vector<std::string> files = EntriesIn("data");
   ASSERT_EQ(files.size(), 1u) << "the temporary file is gone";
   EXPECT_TRUE(IsStampedProfile(files[0], platform::Utf8FromLatin1(user + "_" + test + "__"))) << files[0];
   // Valid UTF-8: the name Qt (and so the requester) lists opens that file.
@@ -129,11 +119,11 @@ TEST_F(SaveProfileTest, DialogClosedAtOnceSavesUnderTheKeptNamesInsideData) {
   testName = "";
   Script({{kNameDialog, [] { CloseBox(FindWindow(kNameDialog)); }}});
   SaveProfile();
-  const std::vector<std::string> files = FilesIn("data");
+  const std::vector<std::string> files = EntriesIn("data");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_TRUE(IsStampedProfile(files[0], ".._up___")) << files[0];
   EXPECT_EQ(DecipheredLines(folder_ / "data" / files[0]), ExpectedLines("../up", ""));
-  EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"data"});
+  EXPECT_EQ(EntriesIn(folder_), std::vector<std::string>{"data"});
 }
 
 TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
@@ -149,7 +139,7 @@ TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
            }}});
   SaveProfile();
   EXPECT_TRUE(ScriptDone());
-  EXPECT_TRUE(FilesIn(folder_).empty());
+  EXPECT_TRUE(EntriesIn(folder_).empty());
   EXPECT_EQ(platform::GadgetText(saveButton), "Save");
   EXPECT_TRUE(platform::testing::GadgetWidget(mainWindow)->isVisible());
 }
@@ -158,7 +148,7 @@ TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
 // in for a folder that refuses it.
 TEST_F(SaveProfileTest, PlainCopyThatStaysIsReportedAsSavedNeverAsNotSaved) {
   testing::SetFileRemover([](const std::string& path) {
-    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".tmp") == 0) {
+    if (path.ends_with(".tmp")) {
       errno = EACCES;
       return false;
     }
@@ -184,7 +174,7 @@ TEST_F(SaveProfileTest, PlainCopyThatStaysIsReportedAsSavedNeverAsNotSaved) {
   SaveProfile();
   testing::SetFileRemover(nullptr);
   EXPECT_TRUE(ScriptDone());
-  const std::vector<std::string> files = FilesIn("data");
+  const std::vector<std::string> files = EntriesIn("data");
   ASSERT_EQ(files.size(), 2u);
   EXPECT_TRUE(IsStampedProfile(files[0], "Jos\xC3\xA9_run__")) << files[0];
   EXPECT_TRUE(ProfilePasses(ReadProfile((folder_ / "data" / files[0]).string(), cifratura::Create(kCipherSeed))));

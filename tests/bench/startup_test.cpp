@@ -2,9 +2,7 @@
 /// and the event loop's rules, on the real program offscreen.
 #include "bench/startup.hpp"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
 #include <QRect>
 #include <QStringList>
 #include <QTimer>
@@ -256,25 +254,15 @@ TEST_F(OneTestAtATimeTest, PanelActionsQueuedBehindATestDoNothing) {
 }
 
 TEST_F(OneTestAtATimeTest, ClicksDuringSavesFlashesStartOneTest) {
-  const QString names = "User Name And Test Name";
-  auto field = [names](std::size_t i) { return testing::ChildrenInOrder<QLineEdit>(testing::FindWindow(names)).at(i); };
-  testing::Script(
-      {{names, [&] { testing::Type(field(0), "Quendrel"); }},
-       {names, [&] { testing::Type(field(1), "queued"); }},
-       {names, [&] { testing::Click(testing::ChildrenInOrder<QAbstractButton>(testing::FindWindow(names)).at(0)); }}});
+  testing::ScriptNameDialog("Quendrel", "queued");
   // Once the profile is written, "OK" flashes on Save while the program
   // sleeps and pumps, and the user keeps clicking the 2-core button: each of
   // the flashes' pumps takes the oldest event, so some clicks are left.
-  const auto saved = [] {
-    for (const auto& entry : std::filesystem::directory_iterator("data"))
-      if (entry.path().filename().string().rfind("Quendrel_queued__", 0) == 0) return true;
-    return false;
-  };
   bool saveReturned = false;
   int clicks = 0;
   QTimer clicker;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if (saveReturned || !saved()) return;
+    if (saveReturned || testing::SavedProfile("Quendrel_queued__").empty()) return;
     for (int i = 0; i < 2; ++i, ++clicks) testing::Click(coreButton2);
   });
   clicker.start(5);

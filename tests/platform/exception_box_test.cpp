@@ -10,11 +10,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/files.hpp"
 
 extern char** environ;
 
@@ -26,13 +26,6 @@ struct Outcome {
   int status = -1;  // the exit status, or -1 when the program did not exit
   std::string out, err;
 };
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Runs the helper with the caller's environment but for the window-system
 // variables and the box's test seam, which come only from `settings`.
@@ -79,8 +72,8 @@ Outcome RunHelper(const std::vector<std::string>& args, const std::vector<std::s
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-  run.out = Slurp(out);
-  run.err = Slurp(err);
+  run.out = vantorin::testing::ReadBytes(out);
+  run.err = vantorin::testing::ReadBytes(err);
   fs::remove_all(folder);
   return run;
 }

@@ -15,6 +15,14 @@
 
 namespace vantorin::testing {
 
+/// The names of the entries in a folder, sorted.
+inline std::vector<std::string> EntriesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 /// A new empty folder under the system's temporary folder, removed with
 /// everything in it when the object goes.
 class TempFolder {
@@ -35,14 +43,7 @@ class TempFolder {
   /// A path inside the folder, as text.
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
   /// The names of the entries in the folder, sorted.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return EntriesIn(path_); }
 
  private:
   std::filesystem::path path_;
