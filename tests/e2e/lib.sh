@@ -54,7 +54,12 @@
 #                                wait until the window's client area shows more than
 #                                one colour (the server's blank before its first paint)
 #   e2e_wait_main_window         print the main window's id once start-up is done
+#   e2e_press_verify MAIN        press the main window's Verify button
 #   e2e_open_verify MAIN         press Verify; print the verify window's id once it shows
+#   e2e_run_one_core MAIN VERIFY run a 1-core test: wait until core 1's result field
+#                                shows green, then for the button panel; the
+#                                program's processor ticks from the click to the
+#                                verdict in E2E_ONE_CORE_TICKS
 #   e2e_type_names DIALOG USER TEST
 #                                type both names into the name dialog (not confirmed)
 #   e2e_answer_requester WINDOW PATH
@@ -70,6 +75,12 @@ e2e_pids=()
 # Colours of the result fields and the button panel's face, for the scripts.
 # shellcheck disable=SC2034
 readonly E2E_GREEN="0,255,0" E2E_RED="255,0,0" E2E_FACE="245,245,245"
+# Client-area offsets of the gadgets. Main window: the 1-core, Save and
+# Verify buttons; verify window: the middle of core 1's result field.
+# shellcheck disable=SC2034
+readonly E2E_CORE1_X=80 E2E_CORE1_Y=19 E2E_SAVE_X=418 E2E_SAVE_Y=19 E2E_VERIFY_X=338 E2E_VERIFY_Y=79
+# shellcheck disable=SC2034
+readonly E2E_RESULT_X=200 E2E_RESULT1_Y=15
 
 e2e_cleanup() {
   local i
@@ -247,9 +258,23 @@ e2e_wait_painted() { e2e_wait_until "$1" "$2 was never painted" e2e_painted "$3"
 # The final caption appears once start-up (with the system tool) is done.
 e2e_wait_main_window() { e2e_wait_window 60 "the main window" '^Vantorin V3.0.2$'; }
 
+e2e_press_verify() { e2e_click "$1" "$E2E_VERIFY_X" "$E2E_VERIFY_Y"; }
+
 e2e_open_verify() {
-  e2e_click "$1" 338 79
+  e2e_press_verify "$1"
   e2e_wait_window 10 "the verify window" '^Vantorin V3.0.2 - Verify$'
+}
+
+e2e_run_one_core() {
+  local before
+  before=$(e2e_cpu_ticks "$E2E_APP_PID")
+  e2e_click "$1" "$E2E_CORE1_X" "$E2E_CORE1_Y"
+  e2e_wait_green 120 "core 1's result after the 1-core test" "$2" "$E2E_RESULT_X" "$E2E_RESULT1_Y"
+  # shellcheck disable=SC2034
+  E2E_ONE_CORE_TICKS=$(($(e2e_cpu_ticks "$E2E_APP_PID") - before))
+  # The completion shows the button panel again a second later; until then the
+  # Save button's place shows the panel's background, not the button's face.
+  e2e_wait_pixel 20 "the buttons did not show again" "$1" "$((E2E_SAVE_X - 30))" "$E2E_SAVE_Y" "$E2E_FACE"
 }
 
 # The user field has the focus when the dialog opens; Tab reaches the test

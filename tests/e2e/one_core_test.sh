@@ -12,13 +12,8 @@ run_folder=$1 close_window=$2 artifacts=$3
 e2e_require Xvfb xdotool xwininfo import convert compare
 work=$E2E_WORK
 
-# Client-area offsets of the gadgets (main window: the 1-core button; verify
-# window: the middle of core 1's result field).
-readonly core1_x=80 core1_y=19
-readonly result1_x=200 result1_y=15
-# Main window: the Load and Save buttons.
+# Client-area offset of the main window's Load button.
 readonly load_x=338 load_y=19
-readonly save_x=418 save_y=19
 
 mkdir -p "$artifacts"
 e2e_start_xvfb
@@ -28,7 +23,7 @@ e2e_start_vantorin "$run_folder" "$artifacts/vantorin.log"
 save_button_shot() {
   local x y
   read -r x y _ < <(e2e_client "$main_window")
-  import -window root -crop "60x16+$((x + save_x - 30))+$((y + save_y - 8))" +repage "$1"
+  import -window root -crop "60x16+$((x + E2E_SAVE_X - 30))+$((y + E2E_SAVE_Y - 8))" +repage "$1"
 }
 # Succeeds when two pictures are the same, fails when they differ; an error
 # of compare itself (status 2) ends the test.
@@ -43,18 +38,14 @@ main_window=$(e2e_wait_main_window)
 verify_window=$(e2e_open_verify "$main_window")
 
 # Core 1's result field turns pure green once the test has completed.
-e2e_click "$main_window" "$core1_x" "$core1_y"
-e2e_wait_green 120 "core 1's result" "$verify_window" "$result1_x" "$result1_y"
+e2e_run_one_core "$main_window" "$verify_window"
 shot="$artifacts/one_core_test.png"
-# The completion shows the button panel again a second later; until then the
-# Save button's place shows the panel's background, not the button's face.
-e2e_wait_pixel 20 "the buttons did not show again" "$main_window" "$((save_x - 30))" "$save_y" "$E2E_FACE"
 import -window root "$shot"
 echo "core 1 verified green; screenshot: $shot"
 
 # Save under typed names: every typed character is one change, so OK is
 # enabled, reached by Tab.
-e2e_click "$main_window" "$save_x" "$save_y"
+e2e_click "$main_window" "$E2E_SAVE_X" "$E2E_SAVE_Y"
 names=$(e2e_wait_window 10 "the name dialog" '^User Name And Test Name')
 # Off the button, so that it shows no hover; the shot before the
 # acknowledgement flashes "OK" on it is taken once the button has settled.

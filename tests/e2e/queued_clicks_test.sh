@@ -12,10 +12,9 @@ source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3
 e2e_require Xvfb xdotool xwininfo import convert
 
-# Client-area offsets: main window's 1-core, 2-core and Save buttons; verify
-# window's result fields of cores 1 and 2.
-readonly core1_x=80 core1_y=19 core2_x=220 core2_y=19 save_x=418 save_y=19
-readonly result_x=200 result1_y=15 result2_y=38
+# Client-area offsets: main window's 2-core button; verify window's result
+# field of core 2.
+readonly core2_x=220 core2_y=19 result2_y=38
 
 mkdir -p "$artifacts"
 e2e_start_xvfb
@@ -24,15 +23,11 @@ app=$E2E_APP_PID
 main_window=$(e2e_wait_main_window)
 verify_window=$(e2e_open_verify "$main_window")
 
-before=$(e2e_cpu_ticks "$app")
-e2e_click "$main_window" "$core1_x" "$core1_y"
-e2e_wait_green 120 "core 1's result after the 1-core test" "$verify_window" "$result_x" "$result1_y"
-one_core=$(($(e2e_cpu_ticks "$app") - before))
-# The completion shows the button panel again a second later.
-e2e_wait_pixel 20 "the buttons did not show again" "$main_window" "$((save_x - 30))" "$save_y" "$E2E_FACE"
+e2e_run_one_core "$main_window" "$verify_window"
+one_core=$E2E_ONE_CORE_TICKS
 
 before=$(e2e_cpu_ticks "$app")
-e2e_click "$main_window" "$save_x" "$save_y"
+e2e_click "$main_window" "$E2E_SAVE_X" "$E2E_SAVE_Y"
 names=$(e2e_wait_window 10 "the name dialog" '^User Name And Test Name')
 e2e_type_names "$names" Quendrel queued
 xdotool key Tab space
@@ -42,20 +37,21 @@ e2e_wait_file 10 "no profile was saved" "$E2E_WORK/run/data" 'Quendrel_queued__*
 e2e_click "$main_window" "$core2_x" "$core2_y" --repeat 12 --delay 250
 
 # Core 2's field is white until the 2-core test ends.
-e2e_wait_green 120 "core 2's result after the 2-core test" "$verify_window" "$result_x" "$result2_y"
+e2e_wait_green 120 "core 2's result after the 2-core test" "$verify_window" "$E2E_RESULT_X" "$result2_y"
 # Nothing marks that no second test follows: one started by a queued click
 # would reset the fields to white within the completion's second and the
 # panel's return, so look again after them.
 sleep 3
 shot="$artifacts/queued_clicks.png"
 import -window root "$shot"
-for y in "$result1_y" "$result2_y"; do
-  colour=$(e2e_pixel "$verify_window" "$result_x" "$y" "$shot")
+for y in "$E2E_RESULT1_Y" "$result2_y"; do
+  colour=$(e2e_pixel "$verify_window" "$E2E_RESULT_X" "$y" "$shot")
   [[ $colour == "$E2E_GREEN" ]] || e2e_fail "a result field is $colour after the 2-core test"
 done
 two_core=$(($(e2e_cpu_ticks "$app") - before))
 echo "processor time: 1-core test $one_core ticks, 2-core phase $two_core ticks"
 # One 2-core test runs the kernel twice; a second start over it, four times.
+# A coarse backstop: tests/bench/startup_test.cpp checks that exactly one ran.
 ((two_core < 3 * one_core)) || e2e_fail "more than one 2-core test ran"
 echo "one 2-core test, cores 1 and 2 green; screenshot: $shot"
 

@@ -30,25 +30,28 @@ active() {
   fi
 }
 
+# Whether the window with its frame is width x height; sets the caller's
+# x y w h (client area) and l r t b (frame).
+outer_is() {  # window, width, height
+  read -r x y w h < <(e2e_client "$1")
+  read -r l r t b < <(frame "$1")
+  [ $((w + l + r)) -eq "$2" ] && [ $((h + t + b)) -eq "$3" ]
+}
 check_outer() {  # window, what, width, height
   local x y w h l r t b
   # The window fits its client area once the window manager's frame is
   # known; on a busy machine that takes a moment.
-  for _ in $(seq 50); do
-    read -r x y w h < <(e2e_client "$1")
-    read -r l r t b < <(frame "$1")
-    [ $((w + l + r)) -eq "$3" ] && [ $((h + t + b)) -eq "$4" ] && return
-    sleep 0.1
-  done
-  fail "$2 is $((w + l + r))x$((h + t + b)) with its frame ($w x $h inside), not $3x$4"
+  e2e_poll 6 outer_is "$1" "$3" "$4" ||
+    fail "$2 is $((w + l + r))x$((h + t + b)) with its frame ($w x $h inside), not $3x$4"
 }
 
 # The mean colour of each outermost pixel line of the client area against
 # the band a few pixels further in: a strip of another colour stands out
 # from the smooth backgrounds.
-mean() { convert "$shot" -crop "$1" +repage -format "%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]\n" info:; }
+# mean CROP [FORMAT]: the crop's mean colour (0 to 255), then FORMAT.
+mean() { convert "$shot" -crop "$1" +repage -format "%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]${2:-}\n" info:; }
 check_edges() {  # window, what
-  local x y w h edge line band r1 g1 b1 r2 g2 b2 d v
+  local x y w h edge line band r1 g1 b1 r2 g2 b2 d
   read -r x y w h < <(e2e_client "$1")
   shot="$artifacts/window_manager_${wm}_${2// /_}.png"
   import -window root "$shot"
@@ -60,12 +63,8 @@ check_edges() {  # window, what
       bottom) line="${w}x1+$x+$((y + h - 1))" band="${w}x4+$x+$((y + h - 6))" ;;
     esac
     read -r r1 g1 b1 < <(mean "$line")
-    read -r r2 g2 b2 < <(mean "$band")
-    d=0
-    for v in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
-      v=${v#-}
-      if [ "$v" -gt "$d" ]; then d=$v; fi
-    done
+    # The band's mean and its largest channel difference from the line's.
+    read -r r2 g2 b2 d < <(mean "$band" " %[fx:max(abs($r1-int(255*mean.r)),max(abs($g1-int(255*mean.g)),abs($b1-int(255*mean.b))))]")
     [ "$d" -le 12 ] || fail "$2: a strip along the $edge edge ($r1,$g1,$b1 against $r2,$g2,$b2); see $shot"
   done
 }
@@ -94,7 +93,7 @@ run_case() {
     # close box: Verify then shows it again.
     xdotool windowminimize "$verify"
     sleep 0.5  # a refused minimise leaves nothing to wait for
-    e2e_click "$main" 338 79  # Verify
+    e2e_press_verify "$main"
     e2e_poll 5 viewable "$verify" || fail "the minimised verify window is lost"
   fi
 
