@@ -1,8 +1,14 @@
 /// @brief The HTML report.
 #include "viewer/report.hpp"
 
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <utility>
+
 #include "platform/streams.hpp"
 #include "platform/system.hpp"
+#include "viewer/testing.hpp"
 #include "viewer/thtml.hpp"
 
 namespace vantorin {
@@ -14,6 +20,45 @@ namespace {
 constexpr int kTimeHeading = 1;
 
 std::string Entry(const char* label, const std::string& value) { return std::string(label) + " : " + EscapeHtml(value); }
+
+std::function<bool(platform::StreamPtr&)>& Closer() {
+  static std::function<bool(platform::StreamPtr&)> close;
+  return close;
+}
+
+bool CloseReport(platform::StreamPtr& report) {
+  const auto& close = Closer();
+  return close ? close(report) : platform::CloseFile(report);
+}
+
+// True when nothing at all has this name, not even a link to elsewhere.
+bool NameIsFree(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+// The report's lines, through THtml; throws THtml::WriteError when one
+// cannot be written.
+void WriteLines(platform::Stream* report, const ProfileLines& lines) {
+  THtml::SetActiveStream(report);
+  THtml::Header(lines[kTestSlot]);
+  THtml::BodyHead();
+  THtml::Text(Entry(kUserLabel, lines[kUserSlot]) + "  ---  ");
+  THtml::Text(Entry("Test Name", lines[kTestSlot]));
+  THtml::Break();
+  THtml::Break();
+  for (std::size_t n = 0; n < kInfoLabels.size(); ++n) {
+    THtml::Text(Entry(kInfoLabels[n], lines[kFirstInfoSlot + n]));
+    THtml::Break();
+  }
+  THtml::Text(Entry(kCoresLabel, lines[kCoresSlot]));
+  THtml::Break();
+  THtml::HeadHead(kTimeHeading, "");
+  THtml::Text(Entry("Time Elapsed", lines[kTimeSlot]));
+  THtml::HeadFoot(kTimeHeading);
+  THtml::BodyFoot();
+  THtml::Footer();
+}
 
 }  // namespace
 
@@ -33,29 +78,29 @@ std::string EscapeHtml(const std::string& text) {
 
 void WriteReport(const std::string& profilePath, const ProfileLines& lines) {
   const std::string reportPath = profilePath + ".html";
+  // Only a file this run creates is ours to remove after a failed write; a
+  // name that was already there (an older report, a link to elsewhere, even
+  // one to a device) is not removed.
+  const bool created = NameIsFree(reportPath);
   platform::StreamPtr report = platform::WriteFile(reportPath);
   if (!report) platform::RuntimeError("failed to open " + reportPath + " file");
 
-  THtml::SetActiveStream(report.get());
-  THtml::Header(lines[kTestSlot]);
-  THtml::BodyHead();
-  THtml::Text(Entry(kUserLabel, lines[kUserSlot]) + "  ---  ");
-  THtml::Text(Entry("Test Name", lines[kTestSlot]));
-  THtml::Break();
-  THtml::Break();
-  for (std::size_t n = 0; n < kInfoLabels.size(); ++n) {
-    THtml::Text(Entry(kInfoLabels[n], lines[kFirstInfoSlot + n]));
-    THtml::Break();
+  bool written = true;
+  try {
+    WriteLines(report.get(), lines);
+  } catch (const THtml::WriteError&) {
+    written = false;
   }
-  THtml::Text(Entry(kCoresLabel, lines[kCoresSlot]));
-  THtml::Break();
-  THtml::HeadHead(kTimeHeading, "");
-  THtml::Text(Entry("Time Elapsed", lines[kTimeSlot]));
-  THtml::HeadFoot(kTimeHeading);
-  THtml::BodyFoot();
-  THtml::Footer();
   THtml::SetActiveStream(nullptr);
-  platform::CloseFile(report);
+  // A full disk may only show when the last bytes go out at the close.
+  const bool closed = CloseReport(report);
+  if (written && closed) return;
+  if (created) platform::DeleteFile(reportPath);
+  platform::RuntimeError("failed to write " + reportPath + " file");
 }
+
+namespace testing {
+void SetReportCloser(std::function<bool(platform::StreamPtr&)> close) { Closer() = std::move(close); }
+}  // namespace testing
 
 }  // namespace vantorin

@@ -13,8 +13,11 @@ namespace vantorin {
 std::string EscapeHtml(const std::string& text);
 
 /// Writes the report of `lines` to profilePath + ".html", replacing any
-/// earlier one. When that file cannot be created, ends the process with the
-/// run-time error "failed to open <report path> file" (exit status 255).
+/// earlier one, and returns once it is whole and closed. When that file
+/// cannot be created, ends the process with the run-time error "failed to
+/// open <report path> file"; when a line or the close fails (a full disk),
+/// removes the file if this call created it and ends the process with
+/// "failed to write <report path> file". Exit status 255 either way.
 void WriteReport(const std::string& profilePath, const ProfileLines& lines);
 
 }  // namespace vantorin

@@ -1,9 +1,12 @@
 /// @brief The HTML writer THtml.
 #include "viewer/thtml.hpp"
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/streams.hpp"
+#include "viewer/testing.hpp"
 
 namespace vantorin {
 
@@ -14,11 +17,19 @@ constexpr const char* kCounterProject = VANTORIN_COUNTER_PROJECT;
 constexpr const char* kCounterSecurity = VANTORIN_COUNTER_SECURITY;
 constexpr const char* kCounterHost = VANTORIN_COUNTER_HOST;
 
+std::function<bool(platform::Stream&, const std::string&)>& LineWriter() {
+  static std::function<bool(platform::Stream&, const std::string&)> write;
+  return write;
+}
+
 }  // namespace
 
 void THtml::Line(const std::string& text) {
   if (activeStream == nullptr) throw std::logic_error("THtml: no active stream to write to");
-  platform::WriteLine(*activeStream, text);
+  const auto& write = LineWriter();
+  if (!(write ? write(*activeStream, text) : platform::WriteLine(*activeStream, text))) {
+    throw WriteError("THtml: a line could not be written");
+  }
 }
 
 void THtml::SetActiveStream(platform::Stream* stream) { activeStream = stream; }
@@ -134,5 +145,11 @@ void THtml::myend() {
   Line("</div></noscript>");
   Line("<!-- end of page-hit counter -->");
 }
+
+namespace testing {
+void SetHtmlLineWriter(std::function<bool(platform::Stream&, const std::string&)> write) {
+  LineWriter() = std::move(write);
+}
+}  // namespace testing
 
 }  // namespace vantorin

@@ -1,6 +1,8 @@
 /// @brief THtml: writes HTML tags as whole text lines onto one class-wide
 /// output stream. Text arguments are written unchanged (no escaping: the
-/// caller escapes what it takes from outside), integers in decimal.
+/// caller escapes what it takes from outside), integers in decimal. A member
+/// whose line cannot be written (a full disk) throws THtml::WriteError, so
+/// that no caller goes on as if the page were whole.
 ///
 /// The whole class is kept on purpose, though the report calls only a few of
 /// its members: it is the report's complete HTML vocabulary (every tag pair,
@@ -8,6 +10,7 @@
 /// report laid out differently needs no new writer code.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,12 @@ namespace vantorin {
 
 class THtml {
  public:
+  /// A line could not be written to the active stream; the page is incomplete.
+  class WriteError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   /// The stream every member writes to; null sets none. The stream must stay
   /// open while members write.
   static void SetActiveStream(platform::Stream* stream);

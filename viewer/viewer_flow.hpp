@@ -21,7 +21,9 @@ int ViewerMain();
 /// opens it. Returns 0 for every ordinary outcome (cancelled, check failed,
 /// report shown); a chosen file that cannot be read or a report that cannot
 /// be created ends the process with status 255 and "failed to open <path>
-/// file" on standard error. The chosen path is used as it stands.
+/// file" on standard error, a report that cannot be written whole with
+/// status 255 and "failed to write <path> file"; nothing is opened then. The
+/// chosen path is used as it stands.
 int ViewProfile();
 
 }  // namespace vantorin

@@ -1,5 +1,5 @@
 /// @brief The HTML report: its exact bytes, escaping, and a report that
-/// cannot be created.
+/// cannot be created or cannot be written whole.
 #include "viewer/report.hpp"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/streams.hpp"
 #include "tests/support/files.hpp"
 #include "tests/viewer/written_lines.hpp"
+#include "viewer/testing.hpp"
 
 namespace vantorin {
 namespace {
@@ -96,6 +98,59 @@ TEST(ReportDeathTest, ReportThatCannotBeCreatedEndsTheProcess) {
   // A path through a regular file cannot be created, even by root.
   EXPECT_EXIT(WriteReport(folder / "file/p.css", ProfileLines{}), ::testing::ExitedWithCode(255),
               "^failed to open .*/file/p\\.css\\.html file$");
+}
+
+// The report's file as a device that fails its n-th operation, counting each
+// line written and then the close, as a disk fills up wherever it happens to.
+class FailingDevice {
+ public:
+  explicit FailingDevice(int failing) : failing_(failing) {
+    testing::SetHtmlLineWriter([this](platform::Stream& stream, const std::string& line) {
+      return ++done_ != failing_ && platform::WriteLine(stream, line);
+    });
+    testing::SetReportCloser([this](platform::StreamPtr& stream) {
+      const bool closed = platform::CloseFile(stream);
+      return ++done_ != failing_ && closed;
+    });
+  }
+  ~FailingDevice() {
+    testing::SetHtmlLineWriter(nullptr);
+    testing::SetReportCloser(nullptr);
+  }
+  FailingDevice(const FailingDevice&) = delete;
+  FailingDevice& operator=(const FailingDevice&) = delete;
+
+  int done() const { return done_; }
+
+ private:
+  const int failing_;
+  int done_ = 0;
+};
+
+// The report is 42 lines and one close: 43 operations.
+constexpr int kReportClose = 43;
+
+TEST(ReportDeathTest, ReportThatCannotBeWrittenWholeIsRemovedAndEndsTheProcess) {
+  {
+    TempFolder folder;
+    FailingDevice device(kReportClose + 1);
+    WriteReport(folder / "p.css", ProfileLines{});
+    EXPECT_EQ(device.done(), kReportClose) << "the device counts every line and the close";
+  }
+  const struct {
+    const char* what;
+    int failing;
+  } cases[] = {
+      {"first line", 1}, {"a value line", 10}, {"last line", 42}, {"close", kReportClose},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    FailingDevice device(c.failing);
+    EXPECT_EXIT(WriteReport(folder / "p.css", ProfileLines{}), ::testing::ExitedWithCode(255),
+                "^failed to write .*/p\\.css\\.html file$");
+    EXPECT_TRUE(folder.Entries().empty()) << "the partial report is removed";
+  }
 }
 
 }  // namespace

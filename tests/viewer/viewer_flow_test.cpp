@@ -237,5 +237,19 @@ TEST_F(ViewerFlow, ReportThatCannotBeCreatedEndsWithStatus255) {
   EXPECT_FALSE(std::filesystem::exists(openedMarker));
 }
 
+// The report's name links to a full device: every write is taken in, and
+// the disk's refusal comes at the close. The link is the user's, not ours.
+TEST_F(ViewerFlow, ReportOnAFullDeviceEndsWithStatus255AndOpensNothing) {
+  Choose("x.css", ReadBytes(kData / "sample.css"));
+  const std::filesystem::path link = answer + ".html";
+  std::filesystem::create_symlink("/dev/full", link);
+  const std::string openedMarker = folder / "opened";
+  platform::testing::SetOpenURLRecorder([openedMarker](const std::string& url) { WriteBytes(openedMarker, url); });
+  EXPECT_EXIT(ViewProfile(), ::testing::ExitedWithCode(255), "^failed to write " + Literal(link) + " file$");
+  EXPECT_FALSE(std::filesystem::exists(openedMarker));
+  ASSERT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "/dev/full");
+}
+
 }  // namespace
 }  // namespace vantorin
