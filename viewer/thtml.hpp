@@ -31,7 +31,9 @@ class THtml {
   /// The stream every member writes to; null sets none. The stream must stay
   /// open while members write.
   static void SetActiveStream(platform::Stream* stream);
-  /// The head of the page; the title passed is not used.
+  /// The head of the page, always with the program's own title. The title
+  /// argument belongs to the writer's fixed interface (the report passes its
+  /// test name) and is deliberately not used.
   static void Header(const std::string& title);
   static void BodyHead();
   /// "<h" + level + ">", with " align='...'" when align is not empty.
