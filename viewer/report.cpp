@@ -31,10 +31,13 @@ bool CloseReport(platform::StreamPtr& report) {
   return close ? close(report) : platform::CloseFile(report);
 }
 
-// True when nothing at all has this name, not even a link to elsewhere.
-bool NameIsFree(const std::string& path) {
+// True when the report's name holds nothing, or a plain file that opening
+// it for the report has emptied: what a failed write leaves there is ours.
+// A link (even one to a device) or any other kind of file is not.
+bool RemovableAfterFailure(const std::string& path) {
   std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+  const auto type = std::filesystem::symlink_status(path, error).type();
+  return type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
 }
 
 // The report's lines, through THtml; throws THtml::WriteError when one
@@ -78,10 +81,8 @@ std::string EscapeHtml(const std::string& text) {
 
 void WriteReport(const std::string& profilePath, const ProfileLines& lines) {
   const std::string reportPath = profilePath + ".html";
-  // Only a file this run creates is ours to remove after a failed write; a
-  // name that was already there (an older report, a link to elsewhere, even
-  // one to a device) is not removed.
-  const bool created = NameIsFree(reportPath);
+  // Looked at before the open, which would create the file or empty it.
+  const bool removable = RemovableAfterFailure(reportPath);
   platform::StreamPtr report = platform::WriteFile(reportPath);
   if (!report) platform::RuntimeError("failed to open " + reportPath + " file");
 
@@ -95,7 +96,7 @@ void WriteReport(const std::string& profilePath, const ProfileLines& lines) {
   // A full disk may only show when the last bytes go out at the close.
   const bool closed = CloseReport(report);
   if (written && closed) return;
-  if (created) platform::DeleteFile(reportPath);
+  if (removable) platform::DeleteFile(reportPath);
   platform::RuntimeError("failed to write " + reportPath + " file");
 }
 

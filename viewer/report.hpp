@@ -16,7 +16,8 @@ std::string EscapeHtml(const std::string& text);
 /// earlier one, and returns once it is whole and closed. When that file
 /// cannot be created, ends the process with the run-time error "failed to
 /// open <report path> file"; when a line or the close fails (a full disk),
-/// removes the file if this call created it and ends the process with
+/// removes what it wrote (never a link or a device that held the name) and
+/// ends the process with
 /// "failed to write <report path> file". Exit status 255 either way.
 void WriteReport(const std::string& profilePath, const ProfileLines& lines);
 

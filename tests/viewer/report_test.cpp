@@ -140,12 +140,15 @@ TEST(ReportDeathTest, ReportThatCannotBeWrittenWholeIsRemovedAndEndsTheProcess) 
   const struct {
     const char* what;
     int failing;
+    bool olderReport;  // an earlier run's report already has the name
   } cases[] = {
-      {"first line", 1}, {"a value line", 10}, {"last line", 42}, {"close", kReportClose},
+      {"first line", 1, false},  {"a value line", 10, false},          {"last line", 42, false},
+      {"close", kReportClose, false}, {"a value line over an older report", 10, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
+    if (c.olderReport) testing::WriteBytes(folder / "p.css.html", "an older report\r\n");
     FailingDevice device(c.failing);
     EXPECT_EXIT(WriteReport(folder / "p.css", ProfileLines{}), ::testing::ExitedWithCode(255),
                 "^failed to write .*/p\\.css\\.html file$");
