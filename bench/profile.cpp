@@ -106,7 +106,7 @@ std::string ProfileBase(const std::string& folder, const std::string& userName, 
 
 int WritePlainFile(const std::string& path, const std::vector<std::string>& lines) {
   errno = 0;
-  platform::StreamPtr file = platform::WriteFile(path);
+  platform::StreamPtr file = platform::CreateNewFile(path);
   if (!file) return LastError();
   int error = 0;
   for (const std::string& line : lines) {
@@ -127,7 +127,7 @@ int EncipherFile(const std::string& plainPath, const std::string& profilePath, c
   platform::StreamPtr plain = platform::ReadFile(plainPath);
   if (!plain) return LastError();
   errno = 0;
-  platform::StreamPtr profile = platform::WriteFile(profilePath);
+  platform::StreamPtr profile = platform::CreateNewFile(profilePath);
   if (!profile) {
     const int error = LastError();
     platform::CloseFile(plain);
@@ -154,22 +154,33 @@ SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, 
   const std::string base = ProfileBase(folder, values.userName, values.testName, stamp);
   const std::string plainPath = base + ".tmp";
   const std::string profilePath = base + ".css";
-  const std::string where = "the folder \"" + folder + "\"";
+  const std::string name = ProfileName(values.userName, values.testName, stamp);
+  // Another save under the same names in the same second holds the name:
+  // another program in the same folder, or a plain copy that stayed. Its
+  // file is never replaced; a save a second later has a name of its own.
+  auto notWritten = [&](int error, const char* extension) {
+    if (error == EEXIST) {
+      return "The folder \"" + folder + "\" already holds \"" + name + extension +
+             "\" from another save in the same second; it stays as it is. Save again a second later to keep "
+             "this result.";
+    }
+    return "Cannot write the profile into the folder \"" + folder + "\": " + Reason(error);
+  };
 
   SaveResult result;
   if (const int error = WritePlainFile(plainPath, PlainProfileLines(values)); error != 0) {
-    result.error = "Cannot write the profile into " + where + ": " + Reason(error);
+    result.error = notWritten(error, ".tmp");
     return result;
   }
   const cifratura cipher = cifratura::Create(kCipherSeed);
   if (const int error = EncipherFile(plainPath, profilePath, cipher); error != 0) {
     RemoveFile(plainPath);
-    result.error = "Cannot write the profile into " + where + ": " + Reason(error);
+    result.error = notWritten(error, ".css");
     return result;
   }
   result.profilePath = profilePath;
   if (!RemoveFile(plainPath)) {
-    const std::string shown = folder + "/" + ProfileName(values.userName, values.testName, stamp) + ".tmp";
+    const std::string shown = folder + "/" + name + ".tmp";
     result.error = "The profile is saved, but its plain copy \"" + shown + "\" cannot be removed: " +
                    Reason(LastError()) + ". It holds the profile unenciphered.";
     return result;

@@ -154,12 +154,37 @@ TEST(ProfileFiles, SaveLeavesOnlyTheProfileWhichPasses) {
   for (std::size_t i = plain.size(); i < lines.size(); ++i) ASSERT_EQ(lines[i], "");
   EXPECT_TRUE(ProfilePasses(lines));
 
-  // Saving again at the same second replaces the file.
+  // Another save under the same names in the same second (a second program
+  // in the folder) keeps the first profile as it is.
+  const std::string first = ReadBytes(result.profilePath);
   ProfileValues other = SampleValues();
   other.elapsedMs = 0;
-  ASSERT_TRUE(WriteProfile(folder.path().string(), other, kDate, kTime).ok);
-  EXPECT_EQ(ReadProfile(result.profilePath, cifratura::Create(kCipherSeed))[13], "00:00:00:00");
-  EXPECT_EQ(folder.Entries().size(), 1u);
+  const SaveResult again = WriteProfile(folder.path().string(), other, kDate, kTime);
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.profilePath, "");
+  EXPECT_EQ(ReadBytes(result.profilePath), first);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Ann_Run 1__14 Dec 2026_05_07_09.css"});
+}
+
+// The name is taken by another save's profile, or by its plain copy while
+// that save runs: the file stays byte for byte and nothing of this save is
+// left, neither its plain copy nor a profile.
+TEST(ProfileFiles, TakenNameLeavesTheFileThereAsItWas) {
+  const std::string name = "Ann_Run 1__14 Dec 2026_05_07_09";
+  const std::string bytes = "another program's file\r\n";
+  for (const std::string extension : {".css", ".tmp"}) {
+    SCOPED_TRACE(extension);
+    TempFolder folder;
+    testing::WriteBytes(folder / (name + extension), bytes);
+    const SaveResult result = WriteProfile(folder.path().string(), SampleValues(), kDate, kTime);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.profilePath, "");
+    EXPECT_EQ(result.error, "The folder \"" + folder.path().string() + "\" already holds \"" + name + extension +
+                                "\" from another save in the same second; it stays as it is. Save again a second "
+                                "later to keep this result.");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{name + extension});
+    EXPECT_EQ(ReadBytes(folder / (name + extension)), bytes);
+  }
 }
 
 TEST(ProfileFiles, FolderThatCannotHoldFilesIsReportedAndNothingIsLeft) {
