@@ -58,8 +58,11 @@ bool RemoveFile(const std::string& path) {
 }
 
 // user + "_" + test + "_" + stamp as 8-bit text: the name the messages show.
+// A leading "." would hide the file, and the Load requester would not list it.
 std::string ProfileName(const std::string& userName, const std::string& testName, const std::string& stamp) {
-  return FileNamePart(userName) + "_" + FileNamePart(testName) + "_" + stamp;
+  std::string name = FileNamePart(userName) + "_" + FileNamePart(testName) + "_" + stamp;
+  if (name.starts_with('.')) name.front() = '_';
+  return name;
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ std::string FileNamePart(const std::string& name);
 
 /// folder + "/" + user + "_" + test + "_" + stamp: the names in their file
 /// name form and in UTF-8, as file names are; the folder is a path as it
-/// stands. The profile is this + ".css", its temporary plain file + ".tmp".
+/// stands. A "." at the start of the file name becomes "_", so that the file
+/// is never hidden from the Load requester. The profile is this + ".css",
+/// its temporary plain file + ".tmp".
 std::string ProfileBase(const std::string& folder, const std::string& userName, const std::string& testName,
                         const std::string& stamp);
 

@@ -113,9 +113,29 @@ TEST(ProfileNames, UnsafeNamesStayInsideTheFolder) {
     EXPECT_EQ(lines[15], user);  // lines 16 and 17 keep the names as typed
     EXPECT_EQ(lines[16], test);
   }
-  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{".._x_a_b__14 Dec 2026_05_07_09.css",
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"_._x_a_b__14 Dec 2026_05_07_09.css",
                                                         "______14 Dec 2026_05_07_09.css",
                                                         "a_b____14 Dec 2026_05_07_09.css"}));
+}
+
+// A file name that starts with "." is hidden, and the Load requester would
+// not list it: that "." becomes "_". Dots anywhere else stay as typed.
+TEST(ProfileNames, FileNameNeverStartsWithADot) {
+  const struct {
+    const char* user;
+    const char* test;
+    const char* base;
+  } cases[] = {
+      {"../..", "t", "data/_._.._t__s"},     {".hidden", "t", "data/_hidden_t__s"},
+      {".", "t", "data/__t__s"},             {"..", "t", "data/___t__s"},
+      {"...", "t", "data/_.._t__s"},         {"a.b.c.", "t", "data/a.b.c._t__s"},
+      {"", ".hidden", "data/_.hidden__s"},   {"Ann", "..", "data/Ann_____s"},
+      {"Ann", ".v1.2", "data/Ann_.v1.2__s"}, {".Jos\xE9", "t", "data/_Jos\xC3\xA9_t__s"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProfileBase("data", c.user, c.test, "_s"), c.base) << "user \"" << c.user << "\", test \"" << c.test
+                                                                  << "\"";
+  }
 }
 
 // The two steps of a save one by one: the plain file, then the profile that

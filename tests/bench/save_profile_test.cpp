@@ -147,7 +147,8 @@ TEST_F(SaveProfileTest, DialogClosedAtOnceSavesUnderTheKeptNamesInsideData) {
   SaveProfile();
   const std::vector<std::string> files = EntriesIn("data");
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(IsStampedProfile(files[0], ".._up___")) << files[0];
+  EXPECT_TRUE(IsStampedProfile(files[0], "_._up___")) << files[0];
+  EXPECT_EQ(QDir("data").entryList(QDir::Files).size(), 1) << "not hidden: the Load requester lists it";
   EXPECT_EQ(DecipheredLines(folder_ / "data" / files[0]), ExpectedLines("../up", ""));
   EXPECT_EQ(EntriesIn(folder_), std::vector<std::string>{"data"});
 }
