@@ -13,10 +13,6 @@ namespace vantorin {
 
 namespace {
 
-// Deleting a file fails again and again only when something outside keeps
-// it; retrying at once more often than this does not help.
-constexpr int kDeleteAttempts = 100;
-
 // Codes that a line in a file cannot hold: NUL and LF end it, CR vanishes.
 bool BreaksLine(char c) { return c == '\0' || c == '\n' || c == '\r'; }
 
@@ -48,13 +44,13 @@ std::function<bool(const std::string&)>& FileRemover() {
   return remove;
 }
 
-bool RemoveFile(const std::string& path) {
+// Removes a file of this save's own. One try: on Linux an unlink that fails
+// fails again when repeated at once. Returns 0, or the errno of that try.
+int RemoveFile(const std::string& path) {
   const auto& remove = FileRemover();
-  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
-    errno = 0;
-    if (remove ? remove(path) : platform::DeleteFile(path)) return true;
-  }
-  return false;
+  errno = 0;
+  if (remove ? remove(path) : platform::DeleteFile(path)) return 0;
+  return LastError();
 }
 
 // user + "_" + test + "_" + stamp as 8-bit text: the name the messages show.
@@ -182,10 +178,10 @@ SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, 
     return result;
   }
   result.profilePath = profilePath;
-  if (!RemoveFile(plainPath)) {
+  if (const int error = RemoveFile(plainPath); error != 0) {
     const std::string shown = folder + "/" + name + ".tmp";
     result.error = "The profile is saved, but its plain copy \"" + shown + "\" cannot be removed: " +
-                   Reason(LastError()) + ". It holds the profile unenciphered.";
+                   Reason(error) + ". It holds the profile unenciphered.";
     return result;
   }
   result.ok = true;

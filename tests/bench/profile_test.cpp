@@ -7,6 +7,7 @@
 
 #include "bench/format_time.hpp"
 #include "bench/testing.hpp"
+#include "platform/streams.hpp"
 #include "tests/support/files.hpp"
 
 namespace vantorin {
@@ -228,18 +229,23 @@ TEST(ProfileFiles, FolderThatCannotHoldFilesIsReportedAndNothingIsLeft) {
 }
 
 // Root can always remove a file, so a remover that keeps the plain copy
-// stands in for one that the system refuses.
+// stands in for one that the system refuses. A refused unlink is refused
+// again at once, so it is tried once, and its own reason is shown.
 TEST(ProfileFiles, PlainCopyThatStaysIsReportedButTheProfileIsSaved) {
   TempFolder folder;
-  testing::SetFileRemover([](const std::string& path) {
+  int plainTries = 0;
+  testing::SetFileRemover([&plainTries](const std::string& path) {
+    if (!path.ends_with(".tmp")) return platform::DeleteFile(path);
+    ++plainTries;
     errno = EBUSY;
-    return !path.ends_with(".tmp");
+    return false;
   });
   ProfileValues values = SampleValues();
   values.userName = "Jos\xE9";
   const SaveResult result = WriteProfile(folder.path().string(), values, kDate, kTime);
   testing::SetFileRemover(nullptr);
 
+  EXPECT_EQ(plainTries, 1);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.profilePath, folder / "Jos\xC3\xA9_Run 1__14 Dec 2026_05_07_09.css");
   EXPECT_TRUE(ProfilePasses(ReadProfile(result.profilePath, cifratura::Create(kCipherSeed))));
