@@ -13,10 +13,6 @@ namespace vantorin {
 
 namespace {
 
-// Deleting a file fails again and again only when something outside keeps
-// it; retrying at once more often than this does not help.
-constexpr int kDeleteAttempts = 100;
-
 // Codes that a line in a file cannot hold: NUL and LF end it, CR vanishes.
 bool BreaksLine(char c) { return c == '\0' || c == '\n' || c == '\r'; }
 
@@ -48,18 +44,21 @@ std::function<bool(const std::string&)>& FileRemover() {
   return remove;
 }
 
-bool RemoveFile(const std::string& path) {
+// Removes a file of this save's own. One try: on Linux an unlink that fails
+// fails again when repeated at once. Returns 0, or the errno of that try.
+int RemoveFile(const std::string& path) {
   const auto& remove = FileRemover();
-  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
-    errno = 0;
-    if (remove ? remove(path) : platform::DeleteFile(path)) return true;
-  }
-  return false;
+  errno = 0;
+  if (remove ? remove(path) : platform::DeleteFile(path)) return 0;
+  return LastError();
 }
 
 // user + "_" + test + "_" + stamp as 8-bit text: the name the messages show.
+// A leading "." would hide the file, and the Load requester would not list it.
 std::string ProfileName(const std::string& userName, const std::string& testName, const std::string& stamp) {
-  return FileNamePart(userName) + "_" + FileNamePart(testName) + "_" + stamp;
+  std::string name = FileNamePart(userName) + "_" + FileNamePart(testName) + "_" + stamp;
+  if (name.starts_with('.')) name.front() = '_';
+  return name;
 }
 
 }  // namespace
@@ -106,7 +105,7 @@ std::string ProfileBase(const std::string& folder, const std::string& userName, 
 
 int WritePlainFile(const std::string& path, const std::vector<std::string>& lines) {
   errno = 0;
-  platform::StreamPtr file = platform::WriteFile(path);
+  platform::StreamPtr file = platform::CreateNewFile(path);
   if (!file) return LastError();
   int error = 0;
   for (const std::string& line : lines) {
@@ -127,7 +126,7 @@ int EncipherFile(const std::string& plainPath, const std::string& profilePath, c
   platform::StreamPtr plain = platform::ReadFile(plainPath);
   if (!plain) return LastError();
   errno = 0;
-  platform::StreamPtr profile = platform::WriteFile(profilePath);
+  platform::StreamPtr profile = platform::CreateNewFile(profilePath);
   if (!profile) {
     const int error = LastError();
     platform::CloseFile(plain);
@@ -154,24 +153,35 @@ SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, 
   const std::string base = ProfileBase(folder, values.userName, values.testName, stamp);
   const std::string plainPath = base + ".tmp";
   const std::string profilePath = base + ".css";
-  const std::string where = "the folder \"" + folder + "\"";
+  const std::string name = ProfileName(values.userName, values.testName, stamp);
+  // Another save under the same names in the same second holds the name:
+  // another program in the same folder, or a plain copy that stayed. Its
+  // file is never replaced; a save a second later has a name of its own.
+  auto notWritten = [&](int error, const char* extension) {
+    if (error == EEXIST) {
+      return "The folder \"" + folder + "\" already holds \"" + name + extension +
+             "\" from another save in the same second; it stays as it is. Save again a second later to keep "
+             "this result.";
+    }
+    return "Cannot write the profile into the folder \"" + folder + "\": " + Reason(error);
+  };
 
   SaveResult result;
   if (const int error = WritePlainFile(plainPath, PlainProfileLines(values)); error != 0) {
-    result.error = "Cannot write the profile into " + where + ": " + Reason(error);
+    result.error = notWritten(error, ".tmp");
     return result;
   }
   const cifratura cipher = cifratura::Create(kCipherSeed);
   if (const int error = EncipherFile(plainPath, profilePath, cipher); error != 0) {
     RemoveFile(plainPath);
-    result.error = "Cannot write the profile into " + where + ": " + Reason(error);
+    result.error = notWritten(error, ".css");
     return result;
   }
   result.profilePath = profilePath;
-  if (!RemoveFile(plainPath)) {
-    const std::string shown = folder + "/" + ProfileName(values.userName, values.testName, stamp) + ".tmp";
+  if (const int error = RemoveFile(plainPath); error != 0) {
+    const std::string shown = folder + "/" + name + ".tmp";
     result.error = "The profile is saved, but its plain copy \"" + shown + "\" cannot be removed: " +
-                   Reason(LastError()) + ". It holds the profile unenciphered.";
+                   Reason(error) + ". It holds the profile unenciphered.";
     return result;
   }
   result.ok = true;

@@ -74,18 +74,23 @@ std::string FileNamePart(const std::string& name);
 
 /// folder + "/" + user + "_" + test + "_" + stamp: the names in their file
 /// name form and in UTF-8, as file names are; the folder is a path as it
-/// stands. The profile is this + ".css", its temporary plain file + ".tmp".
+/// stands. A "." at the start of the file name becomes "_", so that the file
+/// is never hidden from the Load requester. The profile is this + ".css",
+/// its temporary plain file + ".tmp".
 std::string ProfileBase(const std::string& folder, const std::string& userName, const std::string& testName,
                         const std::string& stamp);
 
-/// Writes the lines into a new plain file. Returns 0, or the errno of the
-/// failure; a failed file is removed again and nothing is written into a
+/// Writes the lines into a new plain file, created only when nothing of
+/// that name exists. Returns 0, or the errno of the failure (EEXIST: the
+/// name is taken, and what holds it stays as it was); a file that it created
+/// and could not write is removed again, and nothing is written into a
 /// stream that failed to open.
 int WritePlainFile(const std::string& path, const std::vector<std::string>& lines);
 
 /// Reads the plain file line by line and writes each line enciphered into a
-/// new profile file. Returns 0 or the errno of the failure; a half-written
-/// profile is removed again.
+/// new profile file, created only when nothing of that name exists. Returns
+/// 0 or the errno of the failure (EEXIST as for WritePlainFile); a
+/// half-written profile of its own is removed again.
 int EncipherFile(const std::string& plainPath, const std::string& profilePath, const cifratura& cipher);
 
 struct SaveResult {
@@ -95,10 +100,13 @@ struct SaveResult {
 };
 
 /// Saves a profile in `folder` (a path as it stands): the plain temporary
-/// file, the enciphered profile, then the temporary file removed. When the
-/// profile cannot be written nothing of this save is left behind and
-/// profilePath is empty. When only the plain copy cannot be removed, the
-/// profile is saved (profilePath set) and the error names the plain copy.
+/// file, the enciphered profile, then the temporary file removed. It never
+/// replaces a file: when the plain copy's or the profile's name is taken
+/// (another save under the same names in the same second), that file stays
+/// as it was and the error names it. When the profile cannot be written
+/// nothing of this save is left behind and profilePath is empty. When only
+/// the plain copy cannot be removed, the profile is saved (profilePath set)
+/// and the error names the plain copy.
 SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, const std::string& date,
                         const std::string& time);
 

@@ -161,6 +161,8 @@ StreamPtr ReadFile(const std::string& path) { return Open(path, O_RDONLY); }
 
 StreamPtr WriteFile(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
 
+StreamPtr CreateNewFile(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL); }
+
 StreamPtr OpenFile(const std::string& path, bool readable, bool writeable) {
   int flags = readable && writeable ? O_RDWR : writeable ? O_WRONLY : O_RDONLY;
   return Open(path, flags);

@@ -26,6 +26,10 @@ using StreamPtr = std::unique_ptr<Stream, StreamCloser>;
 StreamPtr ReadFile(const std::string& path);
 /// Creates or truncates a file for writing; null when it cannot.
 StreamPtr WriteFile(const std::string& path);
+/// Creates a new file for writing, only when nothing of that name exists
+/// (not even a dangling symbolic link); null when it cannot, with errno
+/// EEXIST when the name is taken. An existing file is never touched.
+StreamPtr CreateNewFile(const std::string& path);
 /// Opens an existing file for reading and/or writing; never creates one.
 /// Null when the file does not exist or cannot be opened in that mode.
 StreamPtr OpenFile(const std::string& path, bool readable, bool writeable);

@@ -7,6 +7,7 @@
 
 #include "bench/format_time.hpp"
 #include "bench/testing.hpp"
+#include "platform/streams.hpp"
 #include "tests/support/files.hpp"
 
 namespace vantorin {
@@ -113,9 +114,29 @@ TEST(ProfileNames, UnsafeNamesStayInsideTheFolder) {
     EXPECT_EQ(lines[15], user);  // lines 16 and 17 keep the names as typed
     EXPECT_EQ(lines[16], test);
   }
-  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{".._x_a_b__14 Dec 2026_05_07_09.css",
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"_._x_a_b__14 Dec 2026_05_07_09.css",
                                                         "______14 Dec 2026_05_07_09.css",
                                                         "a_b____14 Dec 2026_05_07_09.css"}));
+}
+
+// A file name that starts with "." is hidden, and the Load requester would
+// not list it: that "." becomes "_". Dots anywhere else stay as typed.
+TEST(ProfileNames, FileNameNeverStartsWithADot) {
+  const struct {
+    const char* user;
+    const char* test;
+    const char* base;
+  } cases[] = {
+      {"../..", "t", "data/_._.._t__s"},     {".hidden", "t", "data/_hidden_t__s"},
+      {".", "t", "data/__t__s"},             {"..", "t", "data/___t__s"},
+      {"...", "t", "data/_.._t__s"},         {"a.b.c.", "t", "data/a.b.c._t__s"},
+      {"", ".hidden", "data/_.hidden__s"},   {"Ann", "..", "data/Ann_____s"},
+      {"Ann", ".v1.2", "data/Ann_.v1.2__s"}, {".Jos\xE9", "t", "data/_Jos\xC3\xA9_t__s"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProfileBase("data", c.user, c.test, "_s"), c.base) << "user \"" << c.user << "\", test \"" << c.test
+                                                                  << "\"";
+  }
 }
 
 // The two steps of a save one by one: the plain file, then the profile that
@@ -154,12 +175,37 @@ TEST(ProfileFiles, SaveLeavesOnlyTheProfileWhichPasses) {
   for (std::size_t i = plain.size(); i < lines.size(); ++i) ASSERT_EQ(lines[i], "");
   EXPECT_TRUE(ProfilePasses(lines));
 
-  // Saving again at the same second replaces the file.
+  // Another save under the same names in the same second (a second program
+  // in the folder) keeps the first profile as it is.
+  const std::string first = ReadBytes(result.profilePath);
   ProfileValues other = SampleValues();
   other.elapsedMs = 0;
-  ASSERT_TRUE(WriteProfile(folder.path().string(), other, kDate, kTime).ok);
-  EXPECT_EQ(ReadProfile(result.profilePath, cifratura::Create(kCipherSeed))[13], "00:00:00:00");
-  EXPECT_EQ(folder.Entries().size(), 1u);
+  const SaveResult again = WriteProfile(folder.path().string(), other, kDate, kTime);
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.profilePath, "");
+  EXPECT_EQ(ReadBytes(result.profilePath), first);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Ann_Run 1__14 Dec 2026_05_07_09.css"});
+}
+
+// The name is taken by another save's profile, or by its plain copy while
+// that save runs: the file stays byte for byte and nothing of this save is
+// left, neither its plain copy nor a profile.
+TEST(ProfileFiles, TakenNameLeavesTheFileThereAsItWas) {
+  const std::string name = "Ann_Run 1__14 Dec 2026_05_07_09";
+  const std::string bytes = "another program's file\r\n";
+  for (const std::string extension : {".css", ".tmp"}) {
+    SCOPED_TRACE(extension);
+    TempFolder folder;
+    testing::WriteBytes(folder / (name + extension), bytes);
+    const SaveResult result = WriteProfile(folder.path().string(), SampleValues(), kDate, kTime);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.profilePath, "");
+    EXPECT_EQ(result.error, "The folder \"" + folder.path().string() + "\" already holds \"" + name + extension +
+                                "\" from another save in the same second; it stays as it is. Save again a second "
+                                "later to keep this result.");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{name + extension});
+    EXPECT_EQ(ReadBytes(folder / (name + extension)), bytes);
+  }
 }
 
 TEST(ProfileFiles, FolderThatCannotHoldFilesIsReportedAndNothingIsLeft) {
@@ -183,18 +229,23 @@ TEST(ProfileFiles, FolderThatCannotHoldFilesIsReportedAndNothingIsLeft) {
 }
 
 // Root can always remove a file, so a remover that keeps the plain copy
-// stands in for one that the system refuses.
+// stands in for one that the system refuses. A refused unlink is refused
+// again at once, so it is tried once, and its own reason is shown.
 TEST(ProfileFiles, PlainCopyThatStaysIsReportedButTheProfileIsSaved) {
   TempFolder folder;
-  testing::SetFileRemover([](const std::string& path) {
+  int plainTries = 0;
+  testing::SetFileRemover([&plainTries](const std::string& path) {
+    if (!path.ends_with(".tmp")) return platform::DeleteFile(path);
+    ++plainTries;
     errno = EBUSY;
-    return !path.ends_with(".tmp");
+    return false;
   });
   ProfileValues values = SampleValues();
   values.userName = "Jos\xE9";
   const SaveResult result = WriteProfile(folder.path().string(), values, kDate, kTime);
   testing::SetFileRemover(nullptr);
 
+  EXPECT_EQ(plainTries, 1);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.profilePath, folder / "Jos\xC3\xA9_Run 1__14 Dec 2026_05_07_09.css");
   EXPECT_TRUE(ProfilePasses(ReadProfile(result.profilePath, cifratura::Create(kCipherSeed))));

@@ -8,7 +8,12 @@
 #include <QLineEdit>
 #include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <map>
+#include <sstream>
 
 #include "bench/app_state.hpp"
 #include "bench/profile.hpp"
@@ -16,6 +21,7 @@
 #include "bench/testing.hpp"
 #include "platform/gui.hpp"
 #include "platform/streams.hpp"
+#include "platform/system.hpp"
 #include "platform/testing.hpp"
 #include "platform/text.hpp"
 #include "tests/bench/dialog_harness.hpp"
@@ -48,6 +54,26 @@ bool IsStampedProfile(const std::string& name, const std::string& prefix) {
     if (!fits) return false;
   }
   return true;
+}
+
+/// The local date and time of `t` as the clock gives them to a save: the
+/// POSIX locale's formats.
+platform::DateAndTime LocalDateAndTime(std::time_t t) {
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  std::ostringstream date, time;
+  date.imbue(std::locale::classic());
+  time.imbue(std::locale::classic());
+  date << std::put_time(&local, "%d %b %Y");
+  time << std::put_time(&local, "%H:%M:%S");
+  return {date.str(), time.str()};
+}
+
+/// Every file in `data` with its bytes.
+std::map<std::string, std::string> DataFiles() {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : EntriesIn("data")) files[name] = ReadBytes(fs::path("data") / name);
+  return files;
 }
 
 class SaveProfileTest : public DialogTest {
@@ -121,7 +147,8 @@ TEST_F(SaveProfileTest, DialogClosedAtOnceSavesUnderTheKeptNamesInsideData) {
   SaveProfile();
   const std::vector<std::string> files = EntriesIn("data");
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(IsStampedProfile(files[0], ".._up___")) << files[0];
+  EXPECT_TRUE(IsStampedProfile(files[0], "_._up___")) << files[0];
+  EXPECT_EQ(QDir("data").entryList(QDir::Files).size(), 1) << "not hidden: the Load requester lists it";
   EXPECT_EQ(DecipheredLines(folder_ / "data" / files[0]), ExpectedLines("../up", ""));
   EXPECT_EQ(EntriesIn(folder_), std::vector<std::string>{"data"});
 }
@@ -142,6 +169,46 @@ TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
   EXPECT_TRUE(EntriesIn(folder_).empty());
   EXPECT_EQ(platform::GadgetText(saveButton), "Save");
   EXPECT_TRUE(platform::testing::GadgetWidget(mainWindow)->isVisible());
+}
+
+// Another Vantorin in the same run folder has saved under the same names in
+// each second that this save may fall in: its profiles stay byte for byte,
+// the box says why instead of the flashes, and Save can be pressed again.
+TEST_F(SaveProfileTest, ProfileOfTheSameNamesAndSecondIsKeptAndTheBoxSaysWhy) {
+  userName = "Ann";
+  testName = "run";
+  ProfileValues other;
+  other.userName = userName;
+  other.testName = testName;
+  other.elapsedMs = 1000;
+  other.cores = 1;
+  std::vector<QString> reasons;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 4; ++t) {
+    const platform::DateAndTime at = LocalDateAndTime(t);
+    const SaveResult saved = WriteProfile(kProfileFolder, other, at.date, at.time);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    reasons.push_back("The folder \"data\" already holds \"" +
+                      QString::fromStdString(fs::path(saved.profilePath).filename().string()) +
+                      "\" from another save in the same second; it stays as it is. Save again a second later to "
+                      "keep this result.");
+  }
+  const std::map<std::string, std::string> before = DataFiles();
+
+  Script({{kNameDialog, [] { CloseBox(FindWindow(kNameDialog)); }},
+          {"Profile Not Saved", [&reasons] {
+             QWidget* box = FindWindow("Profile Not Saved");
+             const QString message = AreaText(box);
+             EXPECT_NE(std::find(reasons.begin(), reasons.end(), message), reasons.end()) << message.toStdString();
+             EXPECT_EQ(platform::GadgetText(saveButton), "Save") << "no acknowledgement";
+             Click(OnlyButton(box));
+           }}});
+  SaveProfile();
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_EQ(DataFiles(), before);
+  EXPECT_EQ(EntriesIn(folder_), std::vector<std::string>{"data"});
+  EXPECT_EQ(platform::GadgetText(saveButton), "Save");
+  EXPECT_TRUE(platform::testing::GadgetWidget(saveButton)->isEnabled()) << "the user can save again";
 }
 
 // Root can always remove a file: a remover that keeps the plain copy stands

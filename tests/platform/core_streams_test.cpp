@@ -113,6 +113,30 @@ TEST_F(StreamsTest, WriteFileTruncates) {
   EXPECT_EQ(Get("w.txt"), "new\r\n");
 }
 
+TEST_F(StreamsTest, CreateNewFileNeverTouchesAnExistingName) {
+  StreamPtr out = CreateNewFile(Path("new.css"));
+  ASSERT_NE(out, nullptr);
+  WriteLine(*out, "new");
+  ASSERT_TRUE(CloseFile(out));
+  EXPECT_EQ(Get("new.css"), "new\r\n");
+
+  // A file, a folder or a dangling link of that name: refused with EEXIST,
+  // and what is there stays as it was.
+  Put("taken.css", "someone else's\n");
+  fs::create_directory(dir_ / "folder.css");
+  fs::create_symlink(dir_ / "nowhere.css", dir_ / "link.css");
+  for (const char* name : {"new.css", "taken.css", "folder.css", "link.css"}) {
+    SCOPED_TRACE(name);
+    errno = 0;
+    EXPECT_EQ(CreateNewFile(Path(name)), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_EQ(Get("new.css"), "new\r\n");
+  EXPECT_EQ(Get("taken.css"), "someone else's\n");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere.css"));
+  EXPECT_EQ(CreateNewFile(Path("nofolder/x.css")), nullptr);
+}
+
 TEST_F(StreamsTest, OpenFileNeverCreates) {
   EXPECT_EQ(OpenFile(Path("missing.kelu"), true, true), nullptr);
   EXPECT_EQ(OpenFile(Path("missing.kelu"), false, true), nullptr);
