@@ -7,7 +7,6 @@
 #include <string>
 
 #include "bench/app_state.hpp"
-#include "bench/sysinfo_import.hpp"
 #include "platform/events.hpp"
 
 namespace vantorin {
@@ -162,7 +161,6 @@ void BuildMainWindow() {
   SetGadgetText(mainWindow, "Vantorin V3.0.2");
   ActivateWindow(mainWindow);
   Pump();
-  DeleteSystemInfoFile();
   Pump();
 }
 

@@ -76,9 +76,7 @@ void StartUp() {
   using namespace platform;
   RegisterImages();
   InitGui();
-  PumpTimes(2);
-  DeleteSystemInfoFile();
-  PumpTimes(3);
+  PumpTimes(5);
   infoLines.fill({});
   infoDisplay.fill({});
   infoValues.fill({});
@@ -94,7 +92,9 @@ void StartUp() {
   BuildVerifyWindow();
   SetMainWindowFont();
   Pump();
-  ImportSystemInfo();
+  // Deletes the file of an earlier run before it looks for one, and the
+  // file it read right after, with the other programs of this folder kept out.
+  ImportSystemInfoAtStartUp();
   Pump();
   BuildMainWindow();
 }

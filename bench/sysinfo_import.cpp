@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kInfoPath = "data/system.kelu";
 constexpr const char* kTool = "kelu5.exe";
+// Stays in data/ for good; no profile name (".css", ".tmp") can take it.
+constexpr const char* kLockPath = "data/system.kelu.lock";
 
 // The tool gets 4.5 s to start and write; after that the file is probed
 // every 2.5 s, and read 2.5 s after the first probe that finds it.
@@ -121,6 +123,12 @@ void Parse(int n) {
   }
 }
 
+/// Under both spellings of its path; results are not looked at.
+void DeleteSystemInfoFile() {
+  platform::DeleteFile(platform::NativePath("data\\system.kelu"));
+  platform::DeleteFile("data/system.kelu");
+}
+
 }  // namespace
 
 void ImportSystemInfo() {
@@ -131,9 +139,15 @@ void ImportSystemInfo() {
   platform::Pump();
 }
 
-void DeleteSystemInfoFile() {
-  platform::DeleteFile(platform::NativePath("data\\system.kelu"));
-  platform::DeleteFile("data/system.kelu");
+void ImportSystemInfoAtStartUp() {
+  // The lock covers the file's whole life, from the first delete to the
+  // last, so that neither program deletes or reads the other's file; it is
+  // released as soon as the file is gone, not after the fade of the main
+  // window, so a second program waits no longer than for this import.
+  const platform::FileLock oneAtATime(kLockPath);
+  DeleteSystemInfoFile();
+  ImportSystemInfo();
+  DeleteSystemInfoFile();
 }
 
 namespace testing {

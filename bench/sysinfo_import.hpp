@@ -10,8 +10,11 @@ namespace vantorin {
 /// not be started, and leaves the facts empty.
 void ImportSystemInfo();
 
-/// Deletes the information file under both spellings of its path,
-/// "data\system.kelu" and then "data/system.kelu"; results are not looked at.
-void DeleteSystemInfoFile();
+/// Start-up's import, for one program at a time in this folder (two programs
+/// share data/system.kelu): waits while another program of the folder runs
+/// it, then deletes a file left by an earlier run, imports, and deletes the
+/// file it read. Without data/, or where the lock cannot be taken, it goes on
+/// unlocked.
+void ImportSystemInfoAtStartUp();
 
 }  // namespace vantorin

@@ -1,5 +1,5 @@
-/// @brief Clock, sleeps, date and time, the shell opener, errors and
-/// processor exceptions.
+/// @brief Clock, sleeps, date and time, the shell opener, file locks, errors
+/// and processor exceptions.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,25 @@ void OpenURL(const std::string& url);
 /// folder (an executable regular file there, named without a folder); a
 /// file without its execute bit is no program and would go to the opener.
 bool IsLocalProgram(const std::string& name);
+
+/// An exclusive lock on a file, for one program at a time among processes
+/// that lock the same file: the constructor waits until no other holds it,
+/// creating the file when it is missing; the destructor releases it. The
+/// kernel drops the lock when the process ends, also in a crash or a kill,
+/// and programs started meanwhile do not inherit it. Never delete the file:
+/// a later opener would lock a new file beside a holder of the old one.
+/// Not held when the file cannot be opened (no folder) or locked.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 /// Writes the text unchanged to standard error (no line end added) and ends
 /// the process with exit status -1 (255).

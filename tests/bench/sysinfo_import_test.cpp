@@ -1,16 +1,23 @@
 /// @brief The system-information import: which values a file yields, the
-/// pass structure and its pumps, starting and waiting for kelu5.exe, and the
-/// deletion of a file left by an earlier run. Each test runs in a fresh
+/// pass structure and its pumps, starting and waiting for kelu5.exe, and
+/// start-up's import: the deletion of a file left by an earlier run and of
+/// the file read, one program at a time per folder. Each test runs in a fresh
 /// current folder that holds "data".
 #include "bench/sysinfo_import.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +72,13 @@ using testing::CrLfLines;
 std::string Fixture(const char* name) { return testing::ReadBytes(fs::path(SYSINFO_FIXTURES) / name); }
 
 void WriteInfoFile(const std::string& bytes) { testing::WriteBytes("data/system.kelu", bytes); }
+
+/// An executable kelu5.exe, which the import starts; what it does is up to
+/// the OpenURL recorder.
+void PutTool() {
+  testing::WriteBytes("kelu5.exe", "#!/bin/sh\n");
+  fs::permissions("kelu5.exe", fs::perms::owner_all);
+}
 
 class SysinfoImport : public ::testing::Test {
  protected:
@@ -252,8 +266,7 @@ TEST_F(SysinfoImport, PumpsTwicePerPassAndOnceBeforeAndAfter) {
 }
 
 TEST_F(SysinfoImport, StartsTheToolAndReadsTheFileItWrites) {
-  testing::WriteBytes("kelu5.exe", "#!/bin/sh\n");
-  fs::permissions("kelu5.exe", fs::perms::owner_all);
+  PutTool();
   onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "Debian"})); };
   ImportSystemInfo();
   EXPECT_EQ(started_, std::vector<std::string>{(folder_ / "kelu5.exe").string()});
@@ -261,8 +274,7 @@ TEST_F(SysinfoImport, StartsTheToolAndReadsTheFileItWrites) {
 }
 
 TEST_F(SysinfoImport, GivesUpWhenTheFileNeverComes) {
-  testing::WriteBytes("kelu5.exe", "#!/bin/sh\n");
-  fs::permissions("kelu5.exe", fs::perms::owner_all);
+  PutTool();
   testing::SetImportTiming(1, 2, 40);
   ImportSystemInfo();
   EXPECT_EQ(started_.size(), 1u);
@@ -306,14 +318,88 @@ TEST_F(SysinfoImport, ToolThatCannotBeStartedIsNotWaitedFor) {
   }
 }
 
-TEST_F(SysinfoImport, DeletionRemovesTheFileOfAnEarlierRun) {
-  WriteInfoFile(Fixture("table_order.kelu"));
-  DeleteSystemInfoFile();
+constexpr const char* kLockFile = "data/system.kelu.lock";
+
+TEST_F(SysinfoImport, StartUpImportReadsAFreshFileAndLeavesNone) {
+  PutTool();
+  WriteInfoFile(CrLfLines({"OS Name   :   ", "an earlier run's system"}));
+  onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "Debian"})); };
+  ImportSystemInfoAtStartUp();
+  EXPECT_EQ(started_.size(), 1u) << "the earlier file must be gone before the probe";
+  ExpectValues({{4, "Debian"}});
   EXPECT_FALSE(fs::exists("data/system.kelu"));
-  ImportSystemInfo();
-  EXPECT_EQ(started_.size(), 0u) << "no tool in the folder";
+  EXPECT_TRUE(fs::exists(kLockFile)) << "deleted, a holder's lock would not keep out the next opener";
+}
+
+TEST_F(SysinfoImport, StartUpImportWithoutDataGoesOnUnlocked) {
+  fs::remove_all("data");
+  ImportSystemInfoAtStartUp();
+  EXPECT_FALSE(fs::exists("data"));
   ExpectValues({});
-  DeleteSystemInfoFile();  // nothing left to delete: no harm
+}
+
+/// Two programs in one folder: the second must neither delete nor replace
+/// the file that the first is waiting for, and gets its own facts after it.
+TEST_F(SysinfoImport, StartUpImportWaitsForTheImportOfAnotherProgramInTheFolder) {
+  PutTool();
+  onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "this program's"})); };
+  const std::string othersFile = CrLfLines({"OS Name   :   ", "the other program's"});
+  WriteInfoFile(othersFile);
+  // The other program, amid its import: a lock of its own open file.
+  std::optional<platform::FileLock> other(std::in_place, kLockFile);
+  ASSERT_TRUE(other->Held());
+  std::atomic<bool> othersFileKept{false};
+  std::thread otherProgram([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    othersFileKept = fs::exists("data/system.kelu") && testing::ReadBytes("data/system.kelu") == othersFile;
+    fs::remove("data/system.kelu");
+    other.reset();
+  });
+  ::alarm(30);  // a lock that is never let go would block this import for good
+  ImportSystemInfoAtStartUp();
+  ::alarm(0);
+  otherProgram.join();
+  EXPECT_TRUE(othersFileKept) << "the other program's file was deleted or replaced while it held the lock";
+  EXPECT_EQ(started_.size(), 1u);
+  ExpectValues({{4, "this program's"}});
+  EXPECT_FALSE(fs::exists("data/system.kelu"));
+}
+
+/// A program killed amid its import leaves its lock file and perhaps its
+/// information file behind; neither may hold up the next program.
+TEST_F(SysinfoImport, StartUpImportIsNotHeldUpByAProgramKilledAmidItsImport) {
+  PutTool();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    // Holds the lock while it waits for "its tool" until it is killed.
+    ::close(ready[0]);
+    onStart_ = [&] {
+      WriteInfoFile(CrLfLines({"OS Name   :   ", "the killed program's"}));
+      const char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    };
+    testing::SetImportTiming(60000, 60000, 120000);
+    ImportSystemInfoAtStartUp();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::kill(killed, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "this program's"})); };
+  ::alarm(30);  // a lock the killed program left held would block for good
+  ImportSystemInfoAtStartUp();
+  ::alarm(0);
+  EXPECT_EQ(started_.size(), 1u);
+  ExpectValues({{4, "this program's"}});
 }
 
 TEST_F(SysinfoImport, ReadsWhatTheRealToolWrites) {

@@ -1,5 +1,5 @@
-/// @brief Clock, date and time, run-time errors, processor exceptions and the
-/// shell opener's rules.
+/// @brief Clock, date and time, run-time errors, processor exceptions, the
+/// shell opener's rules and file locks.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -170,6 +172,31 @@ TEST_F(OpenURLTest, StartsALocalProgramInTheCurrentFolderWithoutWaiting) {
   while (fs::exists(proc) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(fs::exists(proc)) << "child " << pid << " not reaped";
+}
+
+TEST_F(OpenURLTest, StartedProgramsDoNotInheritAFileLock) {
+  platform::testing::SetOpenURLRecorder({});
+  // The program lists its open files; an inherited lock would outlive this
+  // program's release in it and hold up the next program of the folder.
+  Put("tool.exe", "#!/bin/sh\nls -l /proc/$$/fd > fds.tmp\nmv fds.tmp fds\n", true);
+  {
+    const FileLock lock("program.lock");
+    ASSERT_TRUE(lock.Held());
+    OpenURL("tool.exe");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists("fds") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream in("fds");
+  const std::string fds{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(fds.find("fds.tmp"), std::string::npos) << fds;
+  EXPECT_EQ(fds.find("program.lock"), std::string::npos) << fds;
+}
+
+TEST_F(OpenURLTest, FileLockWithoutItsFolderIsNotHeldAndMakesNone) {
+  const FileLock lock("data/program.lock");
+  EXPECT_FALSE(lock.Held());
+  EXPECT_FALSE(fs::exists("data"));
 }
 
 }  // namespace
