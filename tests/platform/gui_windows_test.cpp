@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
 #include "bench/images/images.hpp"
 #include "platform/events.hpp"
@@ -78,6 +79,39 @@ TEST_F(GuiWindowsTest, AMinimisedToolWindowCountsAsClosedAndShowsWholeAgain) {
   EXPECT_TRUE(W(tool)->isVisible());
   EXPECT_FALSE(W(tool)->isMinimized());
   EXPECT_EQ(QueuedEvents(), 0);
+}
+
+TEST_F(GuiWindowsTest, AWindowOfAGroupStaysAboveItsWindowAndTheFrontWindowIsTheLastShownOrActivated) {
+  EXPECT_EQ(FrontWindow(), nullptr);
+  Gadget* first = Window(10, 10, 300, 200, WINDOW_TITLEBAR);
+  Gadget* second = Window(400, 10, 200, 300, WINDOW_TITLEBAR | WINDOW_TOOL);
+  PollSystem();
+  EXPECT_EQ(FrontWindow(), second);
+  // The user's activation counts too, and a hidden window drops out.
+  ActivateWindow(first);
+  PollSystem();
+  EXPECT_EQ(FrontWindow(), first);
+  HideGadget(first);
+  EXPECT_EQ(FrontWindow(), second);
+  ShowGadget(first);
+  EXPECT_EQ(FrontWindow(), first);
+
+  // Normal and tool windows alike: a window system keeps only dialog and
+  // tool windows above their owners.
+  for (int style : {WINDOW_TITLEBAR, WINDOW_TITLEBAR | WINDOW_TOOL}) {
+    windows_.push_back(CreateWindow("owned", 50, 50, 200, 100, style, first));
+    Gadget* owned = windows_.back();
+    EXPECT_EQ(W(owned)->windowHandle()->transientParent(), W(first)->windowHandle()) << style;
+    EXPECT_NE(W(owned)->windowType(), Qt::Window) << style;
+    EXPECT_EQ(FrontWindow(), owned) << style;
+  }
+  // Without a group nothing changes; a freed window drops out of the front.
+  Gadget* alone = Window(50, 50, 200, 100, WINDOW_TITLEBAR);
+  EXPECT_EQ(W(alone)->windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(W(alone)->windowType(), Qt::Window);
+  FreeGadget(alone);
+  windows_.pop_back();
+  EXPECT_EQ(FrontWindow(), windows_.back());
 }
 
 /// Mean colour of a rectangle of the image.
