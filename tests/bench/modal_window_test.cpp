@@ -27,7 +27,7 @@ TEST_F(ModalWindowTest, HelpStaysAboveTheMainWindow) {
              EXPECT_EQ(OwnerOf(help), MainWindow());
              Click(ChildrenInOrder<QAbstractButton>(help).at(0));
            }}});
-  ShowHelp(helpButton);
+  ShowHelp();
   EXPECT_TRUE(ScriptDone());
 }
 
