@@ -54,10 +54,13 @@ class WindowWidget : public QWidget {
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const bool framed = !frame.isNull();
-    const QSize client = (outer_.size() - (framed ? frame : lastFrame[tool()])).expandedTo(QSize(1, 1));
+    // A window without a title bar expects no frame; should a window manager
+    // give it one all the same, the watch below still sees it.
+    const QSize guess = frameless() ? QSize(0, 0) : lastFrame[tool()];
+    const QSize client = (outer_.size() - (framed ? frame : guess)).expandedTo(QSize(1, 1));
     if (client != size() || minimumSize() != client) setFixedSize(client);
     if (framed && !placed_) {
-      lastFrame[tool()] = frame;
+      if (!frameless()) lastFrame[tool()] = frame;
       placed_ = true;
       move(outer_.topLeft());  // a framed window's position is its frame's
     }
@@ -110,6 +113,7 @@ class WindowWidget : public QWidget {
 
  private:
   int tool() const { return (gadget_->style & WINDOW_TOOL) ? 1 : 0; }
+  bool frameless() const { return !(gadget_->style & WINDOW_TITLEBAR); }
   Gadget* gadget_;
   QRect outer_;
   bool placed_ = false;
