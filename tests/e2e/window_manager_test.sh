@@ -118,6 +118,7 @@ layer_case() {
   "$close_window" "$titled"
   frameless=$(e2e_wait_window 10 "the layer's frameless window" '^Layer frameless$')
   check_outer "$frameless" "the layer's frameless window" 200 100
+  import -window root "$artifacts/window_manager_${wm}_frameless_window.png"
   "$close_window" "$frameless"
   e2e_expect_exit "$E2E_APP_PID" 0 "the layer's windows ($wm)" "$artifacts/window_manager_${wm}_layer.log"
 }
