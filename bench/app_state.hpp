@@ -56,6 +56,7 @@ inline Gadget* updatesButton = nullptr;
 inline Gadget* donateButton = nullptr;
 inline Gadget* timeDisplay = nullptr;
 inline Gadget* infoArea = nullptr;
+/// The 50 Hz timer: the source of every tick event, running until the end.
 inline platform::Timer* tickTimer = nullptr;
 
 // Verify window; slot k belongs to core k (1..48).

@@ -79,7 +79,7 @@ void AddPieces(Gadget* area, std::span<const TextPiece> pieces) {
 
 }  // namespace
 
-void ShowHelp(Gadget* /*button*/) {
+void ShowHelp() {
   Pump();
   const ModalFrame frame = CreateModalFrame(
       {"HELP Vantorin 2010 V3.0.2", {232, 241, 637, 468}, WINDOW_TITLEBAR, {0, 0, 637, 445}, PANEL_PLAIN, "sfondoz9.png"});
@@ -92,7 +92,7 @@ void ShowHelp(Gadget* /*button*/) {
   RunModal(frame.window, {.okButton = ok, .onAnyWindowClose = true});
 }
 
-void ShowAbout(Gadget* /*button*/) {
+void ShowAbout() {
   Pump();
   const ModalFrame frame = CreateModalFrame({" ABOUT Vantorin V 3.0.2 2010 ", {0, 0, 680, 805},
                                              WINDOW_TITLEBAR | WINDOW_CENTER, {0, 0, 680, 780}, PANEL_PLAIN,

@@ -2,15 +2,12 @@
 /// picture and an OK button, modal until OK or any window's close box.
 #pragma once
 
-#include "platform/gui.hpp"
-
 namespace vantorin {
 
-/// The help window; returns once it has been dismissed and freed. The
-/// pressed button is passed by the event loop and not read.
-void ShowHelp(platform::Gadget* button);
+/// The help window; returns once it has been dismissed and freed.
+void ShowHelp();
 /// The about window, ending with the donation page's address; returns once
 /// it has been dismissed and freed.
-void ShowAbout(platform::Gadget* button);
+void ShowAbout();
 
 }  // namespace vantorin

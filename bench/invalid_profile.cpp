@@ -8,13 +8,10 @@ namespace vantorin {
 
 using namespace platform;
 
-/// A style bit the box has always carried; it changes nothing.
-constexpr int kWindowStyleNoEffect = 256;
-
 void InvalidProfileDialog() {
   const ModalFrame frame =
       CreateModalFrame({"Invalid Profile", {613, 153, 360, 160},
-                        WINDOW_TITLEBAR | WINDOW_TOOL | kWindowStyleNoEffect | WINDOW_CENTER, {-5, -12, 360, 160},
+                        WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CENTER, {-5, -12, 360, 160},
                         PANEL_GROUP, "sfondoz1.png"});
   Gadget* label = CreateLabel("Invalid Profile", 13, 19, 333, 53, frame.panel, LABEL_CENTER);
   SetGadgetFont(label, LoadGuiFont("Tahoma", 16));

@@ -10,7 +10,9 @@ using namespace platform;
 ModalFrame CreateModalFrame(const FrameLayout& layout) {
   const Place& w = layout.window;
   const Place& p = layout.panel;
-  Gadget* window = CreateWindow(layout.title, w.x, w.y, w.w, w.h, layout.windowStyle);
+  // It belongs to the window it was opened from, in front now, and stays
+  // above it: that window's buttons are dead until this one ends.
+  Gadget* window = CreateWindow(layout.title, w.x, w.y, w.w, w.h, layout.windowStyle, FrontWindow());
   SetGadgetPixmap(window, LoadPixmap("incbin::icona.png"));
   Gadget* panel = CreatePanel(p.x, p.y, p.w, p.h, window, layout.panelStyle);
   SetGadgetPixmap(panel, LoadPixmap(std::string("incbin::") + layout.background));

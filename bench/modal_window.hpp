@@ -33,6 +33,7 @@ struct ModalFrame {
 };
 
 /// Builds, in this order: the window, its icon, the panel, its background.
+/// The window stays above the window in front when it is built.
 ModalFrame CreateModalFrame(const FrameLayout& layout);
 
 /// How a modal window may end. Every other event is dropped while it waits,

@@ -26,10 +26,6 @@ namespace vantorin {
 namespace {
 
 void RequestStop() { stopRequest = kStopRequested; }
-void OpenVerify() { OpenVerifyWindow(verifyButton); }
-void Load() { LoadProfile(); }
-void Help() { ShowHelp(helpButton); }
-void About() { ShowAbout(aboutButton); }
 
 /// Gadget actions by source; a source not listed does nothing.
 struct Action {
@@ -44,9 +40,9 @@ constexpr auto MakeActions(std::index_sequence<Row...>) {
       Action{&coreButtons[Row], StartCoreTest<Row>, true}...,
       Action{&stopButton, RequestStop, false},         Action{&publishButton, OpenResultsPage, true},
       Action{&updatesButton, OpenUpdatePage, true},    Action{&donateButton, OpenDonationPage, true},
-      Action{&verifyButton, OpenVerify, true},         Action{&loadButton, Load, true},
-      Action{&saveButton, SaveProfile, true},          Action{&helpButton, Help, true},
-      Action{&aboutButton, About, true},
+      Action{&verifyButton, OpenVerifyWindow, true},   Action{&loadButton, LoadProfile, true},
+      Action{&saveButton, SaveProfile, true},          Action{&helpButton, ShowHelp, true},
+      Action{&aboutButton, ShowAbout, true},
   };
 }
 constexpr auto kActions = MakeActions(std::make_index_sequence<kCoreTests.size()>{});

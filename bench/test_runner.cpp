@@ -66,6 +66,8 @@ constexpr std::array<RunLabel, 4> kRunLabels{{
     {60, "Thanks To Use Vantorin 2010"},
     {85, "Support Vantorin 2010"},
 }};
+/// The run labels, made by the first test.
+std::array<Gadget*, kRunLabels.size()> runLabels{};
 
 }  // namespace
 
@@ -83,12 +85,15 @@ int RunningCores() {
 }
 
 void ShowRunLabels() {
-  std::array<Gadget*, kRunLabels.size()> labels{};
+  // The labels never change and nothing hides them: the first test's set
+  // serves every later test. A new set drawn over it would draw each
+  // transparent label's anti-aliased text once more, heavier every time.
+  if (runLabels.front() != nullptr) return;
   for (std::size_t i = 0; i < kRunLabels.size(); ++i) {
-    labels[i] = platform::CreateLabel(kRunLabels[i].text, 12, kRunLabels[i].y, 444, 16, mainPanel,
-                                      platform::LABEL_CENTER);
+    runLabels[i] = platform::CreateLabel(kRunLabels[i].text, 12, kRunLabels[i].y, 444, 16, mainPanel,
+                                         platform::LABEL_CENTER);
   }
-  for (Gadget* label : labels) platform::SetGadgetFont(label, boldFont);
+  for (Gadget* label : runLabels) platform::SetGadgetFont(label, boldFont);
 }
 
 void StartTest(int cores) {

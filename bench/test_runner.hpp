@@ -38,7 +38,8 @@ void HandleTimerTick();
 void CheckProgress(int cores);
 /// The completion of a test of `cores` cores: colours, level, button panel.
 void FinishTest(int cores);
-/// Adds the four status labels shown while a test runs.
+/// Makes the four status labels shown while a test runs, once: later tests
+/// show the same labels.
 void ShowRunLabels();
 
 namespace testing {

@@ -105,7 +105,7 @@ void BuildVerifyWindow() {
   }
 }
 
-void OpenVerifyWindow(platform::Gadget* /*gadget*/) {
+void OpenVerifyWindow() {
   platform::ShowGadget(verifyWindow);
   platform::DisableGadget(verifyButton);
 }

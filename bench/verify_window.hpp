@@ -8,8 +8,8 @@ namespace vantorin {
 
 /// Builds `verifyWindow` with its 48 rows; leaves it hidden.
 void BuildVerifyWindow();
-/// Shows the verify window and disables "Verify"; the argument is not used.
-void OpenVerifyWindow(platform::Gadget* gadget);
+/// Shows the verify window and disables "Verify".
+void OpenVerifyWindow();
 /// Hides the given window and enables "Verify" again.
 void CloseVerifyWindow(platform::Gadget* window);
 

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char kTestSeam[] = "VANTORIN_EXCEPTION_BOX_TEST";
 
-int exitStatus = 0;
+volatile sig_atomic_t exitStatus = 0;
 
 void EndWithExceptionStatus(int) { ::_exit(exitStatus); }
 
@@ -37,6 +37,8 @@ bool WindowSystemThere() {
 
 [[noreturn]] void ShowExceptionBox(const ProcessorException& exception) {
   exitStatus = 128 + exception.signal;
+  // SIGPIPE stays ignored as the handler left it: a closed standard error
+  // (Qt's notes) must not end the process before its box.
   // The handler's blocked signals came along through execve.
   sigset_t none;
   sigemptyset(&none);

@@ -49,7 +49,13 @@ inline constexpr int QUERY_HWND = 1;
 /// queue. Every other call of this header needs it first.
 void InitGui();
 
-Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int style);
+/// A top-level window. Given a `group` window, the new one belongs to it and
+/// the window system keeps it above that window.
+Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int style, Gadget* group = nullptr);
+/// The program's window shown or activated last that still shows (a dialog
+/// opened now belongs to it, and the keyboard goes back to it when the
+/// dialog closes); null when none shows.
+Gadget* FrontWindow();
 Gadget* CreatePanel(int x, int y, int w, int h, Gadget* parent, int style, const std::string& title = "");
 Gadget* CreateLabel(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style = LABEL_LEFT);
 Gadget* CreateButton(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style = BUTTON_PUSH);

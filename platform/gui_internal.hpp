@@ -85,10 +85,6 @@ Gadget* GadgetFromHandle(std::uintptr_t handle);
 void PanelBackgroundChanged(Gadget* panel);
 /// True when a panel around the gadget has its input blocked.
 bool InputBlocked(const Gadget* gadget);
-/// The window the program showed last, while it still shows, else the
-/// active one: a dialog of the layer belongs to it and gives it back the
-/// keyboard when it closes.
-QWidget* FrontWindow();
 
 /// The font every control starts with, so that a panel's or window's font
 /// does not pass to the controls in it.

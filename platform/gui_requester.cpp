@@ -52,10 +52,11 @@ std::string RequestFile(const std::string& title, const std::string& filters, bo
   const QStringList list = DialogFilters(filters);
   QString selected = list.isEmpty() ? QString() : list.front();
   const QString filter = list.join(QStringLiteral(";;"));
-  // The window shown last, not the active one: a window shown just before
-  // may not be active yet, and the window manager hands the keyboard back
-  // to the dialog's owner when the dialog closes.
-  QWidget* owner = FrontWindow();
+  // The window in front, not merely the active one: a window shown just
+  // before may not be active yet, and the window manager hands the keyboard
+  // back to the dialog's owner when the dialog closes.
+  Gadget* front = FrontWindow();
+  QWidget* owner = front ? front->widget : QApplication::activeWindow();
   const QString path =
       save ? QFileDialog::getSaveFileName(owner, ToQt(title), StartPath(initialPath), filter, &selected)
            : QFileDialog::getOpenFileName(owner, ToQt(title), StartPath(initialPath), filter, &selected);

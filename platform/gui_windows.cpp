@@ -1,7 +1,7 @@
 /// @brief Top-level windows: outer sizes whatever the frame, the close box
-/// that only reports, tool windows without minimise, shown windows brought
-/// to the front, the filling panel's background up to every edge, and
-/// activation.
+/// that only reports, tool windows without minimise, windows kept above the
+/// window they belong to, shown windows brought to the front, the filling
+/// panel's background up to every edge, and activation.
 #include <QApplication>
 #include <QBasicTimer>
 #include <QCloseEvent>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/events.hpp"
 #include "platform/gui_internal.hpp"
@@ -22,8 +23,16 @@
 namespace platform {
 namespace {
 
-/// The window shown last by the program (FrontWindow).
-QPointer<QWidget> frontWindow;
+class WindowWidget;
+
+/// The program's windows in the order they were last shown or activated, the
+/// latest at the back (FrontWindow); freed ones drop out by themselves.
+std::vector<QPointer<WindowWidget>> frontOrder;
+
+void BringToFront(WindowWidget* window) {
+  std::erase_if(frontOrder, [window](const QPointer<WindowWidget>& w) { return w.isNull() || w == window; });
+  frontOrder.emplace_back(window);
+}
 
 /// Frame sizes the window manager gave the last shown window of each kind
 /// (normal, tool), so that a new window starts close to its outer size;
@@ -34,6 +43,8 @@ class WindowWidget : public QWidget {
  public:
   WindowWidget(Gadget* gadget, QRect outer) : gadget_(gadget), outer_(outer) {}
 
+  Gadget* gadget() const { return gadget_; }
+
   /// Sizes the client area so that, with the frame the window manager adds,
   /// the window covers `outer_`. The frame is only known once the window is
   /// shown and framed; until then the last window's frame is the guess.
@@ -43,10 +54,13 @@ class WindowWidget : public QWidget {
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const bool framed = !frame.isNull();
-    const QSize client = (outer_.size() - (framed ? frame : lastFrame[tool()])).expandedTo(QSize(1, 1));
+    // A window without a title bar expects no frame; should a window manager
+    // give it one all the same, the watch below still sees it.
+    const QSize guess = frameless() ? QSize(0, 0) : lastFrame[tool()];
+    const QSize client = (outer_.size() - (framed ? frame : guess)).expandedTo(QSize(1, 1));
     if (client != size() || minimumSize() != client) setFixedSize(client);
     if (framed && !placed_) {
-      lastFrame[tool()] = frame;
+      if (!frameless()) lastFrame[tool()] = frame;
       placed_ = true;
       move(outer_.topLeft());  // a framed window's position is its frame's
     }
@@ -58,6 +72,8 @@ class WindowWidget : public QWidget {
     // The frame arrives with no event of its own; look until it is there,
     // also when nothing else happens to the window meanwhile (a busy
     // machine), for a while: without a window manager none comes.
+    // The user's choice of window counts as much as the program's.
+    if (event->type() == QEvent::WindowActivate) BringToFront(this);
     if (event->type() == QEvent::Show && !placed_) {
       framePolls_ = 0;
       frameWatch_.start(kFramePollMs, this);
@@ -97,6 +113,7 @@ class WindowWidget : public QWidget {
 
  private:
   int tool() const { return (gadget_->style & WINDOW_TOOL) ? 1 : 0; }
+  bool frameless() const { return !(gadget_->style & WINDOW_TITLEBAR); }
   Gadget* gadget_;
   QRect outer_;
   bool placed_ = false;
@@ -154,15 +171,17 @@ void ShowWindow(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
-  frontWindow = window;
+  BringToFront(static_cast<WindowWidget*>(window));
 }
 
-QWidget* FrontWindow() {
-  if (frontWindow && frontWindow->isVisible()) return frontWindow;
-  return QApplication::activeWindow();
+Gadget* FrontWindow() {
+  for (auto it = frontOrder.rbegin(); it != frontOrder.rend(); ++it) {
+    if (*it && (*it)->isVisible()) return (*it)->gadget();
+  }
+  return nullptr;
 }
 
-Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int style) {
+Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int style, Gadget* group) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (style & WINDOW_CENTER) {
@@ -173,7 +192,12 @@ Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int s
   auto* gadget = new Gadget(Gadget::Kind::Window, style, nullptr);
   auto* window = new WindowWidget(gadget, QRect(x, y, w, h));
   gadget->widget = gadget->client = window;
-  Qt::WindowFlags flags = (style & WINDOW_TOOL) ? Qt::Tool : Qt::Window;
+  // A window that belongs to another is a dialog of it to the window system,
+  // which keeps it above that window (WM_TRANSIENT_FOR): a click on the
+  // owner cannot bury it. Window systems take that from dialog and tool
+  // windows only.
+  const bool owned = Live(group) && group->kind == Gadget::Kind::Window;
+  Qt::WindowFlags flags = (style & WINDOW_TOOL) ? Qt::Tool : owned ? Qt::Dialog : Qt::Window;
   if (style & WINDOW_TITLEBAR) {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
              Qt::WindowCloseButtonHint;
@@ -183,6 +207,10 @@ Gadget* CreateWindow(const std::string& title, int x, int y, int w, int h, int s
   }
   window->setWindowFlags(flags);
   if (style & WINDOW_TOOL) MarkToolWindow(window);
+  if (owned) {
+    window->winId();  // the native window that carries the relation
+    window->windowHandle()->setTransientParent(group->widget->windowHandle());
+  }
   window->setWindowTitle(ToQt(title));
   window->setFont(DefaultControlFont());
   window->Fit();

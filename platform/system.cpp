@@ -158,6 +158,13 @@ void OnProcessorException(int signal, siginfo_t* info, void*) {
     for (;;) ::pause();
   }
   const int code = info ? info->si_code : 0;
+  // Standard error may be a pipe whose reader has gone: the line is lost
+  // then, not the box. Ignored from here on, also in the box's process,
+  // which starts no other program; the sound program keeps the default, which
+  // the programs it starts inherit.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, nullptr);
   WriteAll("Processor exception: ");
   WriteAll(ProcessorExceptionName(signal, code));
   WriteAll("\n");

@@ -177,7 +177,12 @@ void SetBalloonTip(HWND control, QWidget* widget, bool always, const std::string
                    const std::string& text, bool warning) {
   ControlTip& entry = tips[control];
   entry.tip = Tip{title, text};
-  if (!entry.balloon) entry.balloon = new Balloon(widget, always);
+  if (!entry.balloon) {
+    entry.balloon = new Balloon(widget, always);
+    // The balloon goes with its control, and the tip with it: a control made
+    // later at the freed one's handle starts without a tip.
+    QObject::connect(entry.balloon, &QObject::destroyed, [control] { tips.erase(control); });
+  }
   entry.balloon->SetContent(entry.tip, warning);
 }
 

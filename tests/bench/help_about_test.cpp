@@ -63,7 +63,7 @@ TEST_F(HelpAboutTest, HelpShowsTwentyFiveLinesEditableUnwrappedAndFreshEachTime)
              EXPECT_NE(AreaText(help), firstText) << "the typing reached the text";
              Click(OkButton(help));
            }}});
-  ShowHelp(helpButton);
+  ShowHelp();
   EXPECT_EQ(TopLevelCount(), before) << "the window is freed";
 
   Script({{kHelpCaption, [&] {
@@ -71,7 +71,7 @@ TEST_F(HelpAboutTest, HelpShowsTwentyFiveLinesEditableUnwrappedAndFreshEachTime)
              EXPECT_EQ(AreaText(help), firstText);
              Click(OkButton(help));
            }}});
-  ShowHelp(helpButton);
+  ShowHelp();
 }
 
 TEST_F(HelpAboutTest, AboutIsReadOnlyWrappedAndEndsWithTheDonationAddress) {
@@ -89,14 +89,14 @@ TEST_F(HelpAboutTest, AboutIsReadOnlyWrappedAndEndsWithTheDonationAddress) {
              EXPECT_TRUE(mode.readOnly);
              Click(OkButton(about));
            }}});
-  ShowAbout(aboutButton);
+  ShowAbout();
 }
 
 /// How the user ends the window.
 enum class Ending { OkButton, OwnCloseBox, MainCloseBox };
 struct EndCase {
   const char* name;
-  void (*show)(platform::Gadget*);
+  void (*show)();
   QString caption;
   Ending ending;
 };
@@ -128,7 +128,7 @@ TEST_P(HelpAboutEndingTest, EndsOnlyOnOkOrACloseBoxAndUsesThatEventUp) {
                  break;
              }
            }}});
-  c.show(nullptr);
+  c.show();
   EXPECT_TRUE(ScriptDone());
   EXPECT_EQ(platform::QueuedEvents(), 0);
   EXPECT_EQ(FindWindow(c.caption), nullptr);

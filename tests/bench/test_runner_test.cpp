@@ -155,30 +155,27 @@ TEST_F(TestRunnerTest, AResultIsShownBeforeItsWorkerCountsFinished) {
   EXPECT_EQ(Background(Field(1)), kGreen);
 }
 
-TEST_F(TestRunnerTest, EveryTestAddsFourRunLabelsAndLeavesItsButtonRed) {
-  const auto runLabelsByY = [] {
-    std::map<int, int> count;
-    for (QLabel* label : Widget(mainPanel)->findChildren<QLabel*>()) {
-      const QString text = label->text();
-      if (text == "Benchmark Vantorin 2010" || text == "Please Wait" || text == "Thanks To Use Vantorin 2010" ||
-          text == "Support Vantorin 2010") {
-        ++count[label->y()];
-      }
+/// Run labels in the main panel at each height, by the labels' own texts.
+std::map<int, int> RunLabelsByY() {
+  std::map<int, int> count;
+  for (QLabel* label : Widget(mainPanel)->findChildren<QLabel*>()) {
+    const QString text = label->text();
+    if (text == "Benchmark Vantorin 2010" || text == "Please Wait" || text == "Thanks To Use Vantorin 2010" ||
+        text == "Support Vantorin 2010") {
+      ++count[label->y()];
     }
-    return count;
-  };
-  const std::map<int, int> before = runLabelsByY();
+  }
+  return count;
+}
+
+TEST_F(TestRunnerTest, EveryTestShowsTheSameFourRunLabelsAndLeavesItsButtonRed) {
   UseKernels([](int) { return Sound; });
   for (platform::Gadget* button : {coreButton2, coreButton8, coreButton12}) {
     RunTest(button);
     EXPECT_EQ(Caption(button), kRed) << Text(button);
   }
-  const std::map<int, int> after = runLabelsByY();
-  ASSERT_EQ(after.size(), 4u);
-  for (const auto& [y, count] : after) {
-    const int earlier = before.count(y) != 0 ? before.at(y) : 0;
-    EXPECT_EQ(count - earlier, 3) << "y " << y;
-  }
+  // One label at each of the four places, however many tests have run.
+  EXPECT_EQ(RunLabelsByY(), (std::map<int, int>{{10, 1}, {35, 1}, {60, 1}, {85, 1}}));
   for (platform::Gadget* button : {coreButton2, coreButton8, coreButton12}) EXPECT_EQ(Caption(button), kRed);
   EXPECT_NE(Caption(coreButton16), kRed);  // no test of this program presses it
   // The panel, shown again, lies over the labels: its buttons take the clicks.
@@ -188,6 +185,26 @@ TEST_F(TestRunnerTest, EveryTestAddsFourRunLabelsAndLeavesItsButtonRed) {
     QWidget* hit = window->childAt(centre);
     EXPECT_TRUE(hit == Widget(button) || Widget(button)->isAncestorOf(hit)) << Text(button);
   }
+}
+
+TEST_F(TestRunnerTest, TheRunLabelsLookTheSameAfterTwentyTests) {
+  // As while a test runs: the button panel hidden, the labels showing.
+  platform::HideGadget(buttonPanel);
+  const auto labelArea = [] {
+    QWidget* panel = Widget(mainPanel);
+    QRect area;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+      if (label->text() == "Please Wait" || label->text() == "Support Vantorin 2010") area |= label->geometry();
+    }
+    return panel->grab(area).toImage();
+  };
+  ShowRunLabels();
+  const QImage first = labelArea();
+  for (int test = 2; test <= 20; ++test) ShowRunLabels();
+  const QImage twentieth = labelArea();
+  platform::ShowGadget(buttonPanel);
+  ASSERT_FALSE(first.isNull());
+  EXPECT_TRUE(twentieth == first) << "the labels' text grew heavier";
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 # windows cover their outer sizes exactly, Verify brings the verify window
 # to the front, and no window shows a strip of another colour along an edge.
 # Under openbox the verify window offers no minimise, and a minimise forced
-# on it never loses it: Verify brings it back.
+# on it never loses it: Verify brings it back. The layer's own frameless
+# window, made after a titled one, keeps its size (e2e_layer_windows, beside
+# the close-box tool).
 # Usage: window_manager_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
 run_folder=$1 close_window=$2 artifacts=$3
 # shellcheck source=tests/e2e/lib.sh
@@ -99,8 +101,26 @@ run_case() {
 
   "$close_window" "$main"
   e2e_expect_exit "$E2E_APP_PID" 0 "Vantorin ($wm)" "$artifacts/window_manager_${wm}.log"
+  layer_case
   [ -z "$E2E_WM_PID" ] || e2e_stop "$E2E_WM_PID"
-  echo "$wm: windows whole, verify window active and never lost"
+  echo "$wm: windows whole, verify window active and never lost, frameless window of its size"
+}
+
+# The frameless window expects no frame, whatever frame the titled window
+# before it was given.
+layer_case() {
+  local titled frameless
+  "$(dirname "$close_window")/e2e_layer_windows" >"$artifacts/window_manager_${wm}_layer.log" 2>&1 &
+  E2E_APP_PID=$!
+  e2e_track "$E2E_APP_PID"
+  titled=$(e2e_wait_window 20 "the layer's titled window" '^Layer titled$')
+  check_outer "$titled" "the layer's titled window" 300 200
+  "$close_window" "$titled"
+  frameless=$(e2e_wait_window 10 "the layer's frameless window" '^Layer frameless$')
+  check_outer "$frameless" "the layer's frameless window" 200 100
+  import -window root "$artifacts/window_manager_${wm}_frameless_window.png"
+  "$close_window" "$frameless"
+  e2e_expect_exit "$E2E_APP_PID" 0 "the layer's windows ($wm)" "$artifacts/window_manager_${wm}_layer.log"
 }
 
 run_case none

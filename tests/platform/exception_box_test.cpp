@@ -28,8 +28,10 @@ struct Outcome {
 };
 
 // Runs the helper with the caller's environment but for the window-system
-// variables and the box's test seam, which come only from `settings`.
-Outcome RunHelper(const std::vector<std::string>& args, const std::vector<std::string>& settings) {
+// variables and the box's test seam, which come only from `settings`. With
+// `closedErr`, its standard error is a pipe that nobody reads any more.
+Outcome RunHelper(const std::vector<std::string>& args, const std::vector<std::string>& settings,
+                  bool closedErr = false) {
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -54,10 +56,17 @@ Outcome RunHelper(const std::vector<std::string>& args, const std::vector<std::s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int pipeEnds[2] = {-1, -1};
+  if (closedErr && ::pipe(pipeEnds) == 0) {
+    ::close(pipeEnds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
   Outcome run;
   if (spawned != 0) return run;
   // A box waiting for a user that is not there would hang the test.
@@ -73,7 +82,7 @@ Outcome RunHelper(const std::vector<std::string>& args, const std::vector<std::s
   }
   if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
   run.out = vantorin::testing::ReadBytes(out);
-  run.err = vantorin::testing::ReadBytes(err);
+  if (!closedErr) run.err = vantorin::testing::ReadBytes(err);
   fs::remove_all(folder);
   return run;
 }
@@ -106,6 +115,15 @@ TEST(ExceptionBoxTest, EveryFaultOnAnyThreadIsNamedOnStandardErrorAndInTheBox) {
       EXPECT_EQ(FirstLine(run.err), std::string("Processor exception: ") + f.name + "\n");
       EXPECT_EQ(run.out, std::string("Processor exception\n") + f.name + "\n");
     }
+  }
+}
+
+TEST(ExceptionBoxTest, AClosedStandardErrorStillShowsTheBox) {
+  for (const char* thread : {"main", "worker"}) {
+    SCOPED_TRACE(thread);
+    const Outcome run = RunHelper({"segv", thread}, {"VANTORIN_EXCEPTION_BOX_TEST=1"}, true);
+    EXPECT_EQ(run.status, 128 + SIGSEGV) << "ended by SIGPIPE?";
+    EXPECT_EQ(run.out, "Processor exception\nSegmentation fault (SIGSEGV)\n");
   }
 }
 

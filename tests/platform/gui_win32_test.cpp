@@ -130,6 +130,16 @@ TEST_F(Win32Test, BalloonShowsIconBoldTitleAndTextWhileTheMouseRestsOnItsControl
   }
 }
 
+TEST_F(Win32Test, AFreedControlTakesItsTipAlong) {
+  const HWND control = ButtonWithTip(window_, 10, 10, "Prime Numbers 664.736.220", "55.394.685 X 12 Cores");
+  ASSERT_EQ(testing::TipTitle(control), "Prime Numbers 664.736.220");
+  FreeGadget(reinterpret_cast<Gadget*>(control));
+  // A control made at the same handle would otherwise show the old tip.
+  EXPECT_EQ(testing::TipTitle(control), "");
+  EXPECT_EQ(testing::TipText(control), "");
+  EXPECT_EQ(testing::TipBalloon(control), nullptr);
+}
+
 TEST_F(Win32Test, BalloonIsShapedWithAStemWhoseTipTouchesTheControlUnderTheMouse) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   struct Case {

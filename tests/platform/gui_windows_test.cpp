@@ -1,26 +1,50 @@
-/// @brief Windows as a window manager meets them: the buttons a tool window
-/// offers, a minimised tool window counting as closed, whole edges, and a
-/// raised panel that leaves its neighbours whole. Activation and exact sizes
-/// without a frame need a real window system: tests/e2e/window_manager_test.sh.
+/// @brief Windows as a window manager meets them, with the layer's own
+/// layouts: the buttons a tool window offers, a minimised tool window
+/// counting as closed, a window of a group and the front window, whole
+/// edges, and a raised panel that leaves its neighbours whole. Activation,
+/// stacking and exact sizes need a real window system: the e2e scripts
+/// window_manager_test.sh and modal_stacking_test.sh.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
-#include "bench/images/images.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/testing.hpp"
+#include "tests/support/image_edges.hpp"
 
 namespace platform {
 namespace {
+
+using vantorin::testing::Mean;
+using vantorin::testing::WorstEdge;
+
+/// The panels' picture: a tile of one colour far from the window's own grey
+/// and from a frame line's, smaller than the windows so that it repeats.
+constexpr const char* kTile = "incbin::layer_tile.png";
+void RegisterTile() {
+  static const QByteArray png = [] {
+    QImage tile(48, 40, QImage::Format_RGB32);
+    tile.fill(QColor(120, 160, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    return bytes;
+  }();
+  RegisterIncbin("layer_tile.png", reinterpret_cast<const unsigned char*>(png.constData()),
+                 static_cast<std::size_t>(png.size()));
+}
 
 class GuiWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitGui();
-    vantorin::RegisterImages();
+    RegisterTile();
     ClearEvents();
   }
   void TearDown() override {
@@ -80,76 +104,65 @@ TEST_F(GuiWindowsTest, AMinimisedToolWindowCountsAsClosedAndShowsWholeAgain) {
   EXPECT_EQ(QueuedEvents(), 0);
 }
 
-/// Mean colour of a rectangle of the image.
-QColor Mean(const QImage& image, const QRect& area) {
-  long r = 0, g = 0, b = 0, n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      r += c.red(), g += c.green(), b += c.blue(), ++n;
-    }
-  }
-  return QColor(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
-}
+TEST_F(GuiWindowsTest, AWindowOfAGroupStaysAboveItsWindowAndTheFrontWindowIsTheLastShownOrActivated) {
+  EXPECT_EQ(FrontWindow(), nullptr);
+  Gadget* first = Window(10, 10, 300, 200, WINDOW_TITLEBAR);
+  Gadget* second = Window(400, 10, 200, 300, WINDOW_TITLEBAR | WINDOW_TOOL);
+  PollSystem();
+  EXPECT_EQ(FrontWindow(), second);
+  // The user's activation counts too, and a hidden window drops out.
+  ActivateWindow(first);
+  PollSystem();
+  EXPECT_EQ(FrontWindow(), first);
+  HideGadget(first);
+  EXPECT_EQ(FrontWindow(), second);
+  ShowGadget(first);
+  EXPECT_EQ(FrontWindow(), first);
 
-int Difference(const QColor& a, const QColor& b) {
-  return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-}
-
-/// The largest difference between an outermost pixel line of the image and
-/// the band a few pixels further in: a strip of another colour along an edge
-/// (the window's own grey, a frame line, the far end of a tiled picture)
-/// stands out from the smooth backgrounds.
-int WorstEdge(const QImage& image, std::string& which) {
-  const int w = image.width(), h = image.height();
-  const std::pair<const char*, std::pair<QRect, QRect>> edges[] = {
-      {"left", {QRect(0, 0, 1, h), QRect(2, 0, 4, h)}},
-      {"right", {QRect(w - 1, 0, 1, h), QRect(w - 6, 0, 4, h)}},
-      {"top", {QRect(0, 0, w, 1), QRect(0, 2, w, 4)}},
-      {"bottom", {QRect(0, h - 1, w, 1), QRect(0, h - 6, w, 4)}},
-  };
-  int worst = 0;
-  for (const auto& [name, lines] : edges) {
-    const int d = Difference(Mean(image, lines.first), Mean(image, lines.second));
-    if (d > worst) worst = d, which = name;
+  // Normal and tool windows alike: a window system keeps only dialog and
+  // tool windows above their owners.
+  for (int style : {WINDOW_TITLEBAR, WINDOW_TITLEBAR | WINDOW_TOOL}) {
+    windows_.push_back(CreateWindow("owned", 50, 50, 200, 100, style, first));
+    Gadget* owned = windows_.back();
+    EXPECT_EQ(W(owned)->windowHandle()->transientParent(), W(first)->windowHandle()) << style;
+    EXPECT_NE(W(owned)->windowType(), Qt::Window) << style;
+    EXPECT_EQ(FrontWindow(), owned) << style;
   }
-  return worst;
+  // Without a group nothing changes; a freed window drops out of the front.
+  Gadget* alone = Window(50, 50, 200, 100, WINDOW_TITLEBAR);
+  EXPECT_EQ(W(alone)->windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(W(alone)->windowType(), Qt::Window);
+  FreeGadget(alone);
+  windows_.pop_back();
+  EXPECT_EQ(FrontWindow(), windows_.back());
 }
 
 TEST_F(GuiWindowsTest, EveryWindowShowsItsBackgroundUpToEachEdge) {
-  // The programs' windows: outer size, style, the panel that fills them and
-  // its picture, and for the name dialog the untitled group within it.
+  // Windows filled by a panel in the ways layouts fill them: a group panel
+  // whose frame lies outside the client area, a plain panel ending where the
+  // client area of a thicker frame ends, and an untitled group inside a group.
   struct Layout {
     const char* name;
-    QSize outer;
-    int style;
-    QRect panel;
+    int w, h, style;
+    QRect panel, inner;
     int panelStyle;
-    const char* picture;
-    QRect inner;
   };
   const Layout layouts[] = {
-      {"main", {480, 510}, WINDOW_TITLEBAR, {-1, -9, 480, 670}, PANEL_GROUP, "sfondoz1.png", {}},
-      {"verify", {438, 620}, WINDOW_TITLEBAR | WINDOW_TOOL, {-6, -11, 440, 655}, PANEL_GROUP, "sfondoz1v.png", {}},
-      {"help", {637, 468}, WINDOW_TITLEBAR, {0, 0, 637, 445}, PANEL_PLAIN, "sfondoz9.png", {}},
-      {"about", {680, 805}, WINDOW_TITLEBAR, {0, 0, 680, 780}, PANEL_PLAIN, "sfondoz9.png", {}},
-      {"invalid profile", {360, 160}, WINDOW_TITLEBAR | WINDOW_TOOL, {-5, -12, 360, 160}, PANEL_GROUP,
-       "sfondoz1.png", {}},
-      {"not saved", {460, 190}, WINDOW_TITLEBAR | WINDOW_TOOL, {-5, -12, 460, 190}, PANEL_GROUP, "sfondoz1.png", {}},
-      {"name dialog", {525, 160}, WINDOW_TITLEBAR, {-5, -10, 525, 160}, PANEL_GROUP, "sfondoz7.png",
-       {-3, -15, 528, 166}},
-      {"profile view", {525, 520}, WINDOW_TITLEBAR, {-3, -12, 530, 531}, PANEL_GROUP, "sfondoz7.png", {}},
+      {"group past the edges", 300, 220, WINDOW_TITLEBAR, {-2, -10, 302, 260}, {}, PANEL_GROUP},
+      {"tool window", 240, 300, WINDOW_TITLEBAR | WINDOW_TOOL, {-6, -11, 244, 330}, {}, PANEL_GROUP},
+      {"plain panel", 320, 240, WINDOW_TITLEBAR, {0, 0, 320, 217}, {}, PANEL_PLAIN},
+      {"group in a group", 330, 150, WINDOW_TITLEBAR, {-5, -10, 330, 150}, {-3, -15, 333, 156}, PANEL_GROUP},
   };
   for (const Layout& l : layouts) {
-    Gadget* window = Window(0, 0, l.outer.width(), l.outer.height(), l.style | WINDOW_HIDDEN);
+    Gadget* window = Window(0, 0, l.w, l.h, l.style | WINDOW_HIDDEN);
     const QRect& p = l.panel;
     Gadget* panel = CreatePanel(p.x(), p.y(), p.width(), p.height(), window, l.panelStyle);
-    SetGadgetPixmap(panel, LoadPixmap(std::string("incbin::") + l.picture));
+    SetGadgetPixmap(panel, LoadPixmap(kTile));
     if (!l.inner.isNull()) CreatePanel(l.inner.x(), l.inner.y(), l.inner.width(), l.inner.height(), panel, PANEL_GROUP);
     ShowGadget(window);
     PollSystem();
-    // The offscreen platform frames windows thinner than the platform the
-    // layouts were made for, as window managers often do.
+    // The offscreen platform frames windows thinner than most window
+    // managers, so the panels reach past its client area.
     const QImage shot = W(window)->grab().toImage();
     std::string edge;
     EXPECT_LE(WorstEdge(shot, edge), 12) << l.name << ": a strip along the " << edge << " edge";
@@ -157,21 +170,21 @@ TEST_F(GuiWindowsTest, EveryWindowShowsItsBackgroundUpToEachEdge) {
 }
 
 TEST_F(GuiWindowsTest, ARaisedPanelCoversWhatLiesWithinItAndLeavesItsNeighboursWhole) {
-  // The main window's button panel, a time display whose top frame line
-  // lies under the panel's last row, and a run label made after both.
-  Gadget* window = Window(0, 0, 480, 510, WINDOW_TITLEBAR);
-  Gadget* background = CreatePanel(-1, -9, 480, 670, window, PANEL_GROUP);
-  SetGadgetPixmap(background, LoadPixmap("incbin::sfondoz1.png"));
-  Gadget* buttons = CreatePanel(8, 5, 458, 130, background, PANEL_PLAIN);
-  CreateButton("Load", 290, 0, 75, 23, buttons);
-  Gadget* display = CreateTextArea(8, 134, 330, 72, background, TEXTAREA_READONLY);
-  SetGadgetText(display, " 00:00:00:00");
+  // A panel of buttons, a text area whose top frame line lies under the
+  // panel's last row, and a label made after both, inside the panel's area.
+  Gadget* window = Window(0, 0, 400, 300, WINDOW_TITLEBAR);
+  Gadget* background = CreatePanel(-1, -9, 400, 400, window, PANEL_GROUP);
+  SetGadgetPixmap(background, LoadPixmap(kTile));
+  Gadget* buttons = CreatePanel(8, 5, 380, 100, background, PANEL_PLAIN);
+  CreateButton("Load", 200, 0, 75, 23, buttons);
+  Gadget* display = CreateTextArea(8, 104, 300, 60, background, TEXTAREA_READONLY);
+  SetGadgetText(display, " 00:00");
   PollSystem();
   QWidget* client = W(display)->parentWidget();
-  const QRect frame = W(display)->geometry().adjusted(0, 0, 0, -66);  // its top rows
+  const QRect frame = W(display)->geometry().adjusted(0, 0, 0, -54);  // its top rows
   const QImage before = client->grab(frame).toImage();
 
-  Gadget* label = CreateLabel("Please Wait", 12, 35, 444, 16, background, LABEL_CENTER);
+  Gadget* label = CreateLabel("Please Wait", 12, 35, 360, 16, background, LABEL_CENTER);
   SetGadgetColor(label, 0, 0, 0);
   HideGadget(buttons);
   ShowGadget(buttons);
