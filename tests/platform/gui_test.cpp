@@ -22,11 +22,11 @@
 
 #include "bench/images/images.hpp"
 #include "gui_fixture.hpp"
-#include "gui_fixture.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/gui_internal.hpp"
 #include "platform/testing.hpp"
+#include "tests/support/accessibility.hpp"
 
 namespace platform {
 namespace {
@@ -198,6 +198,36 @@ TEST_F(GuiTest, ControlsAreNamedForAssistiveToolsByTheirCaptionOrGivenName) {
   SetGadgetName(field, "freed");  // a freed or null gadget is left alone
   SetGadgetName(nullptr, "none");
   EXPECT_EQ(window->findChild<QWidget*>("freed"), nullptr);
+}
+
+TEST_F(GuiTest, AssistiveToolsReadTheTextShownAndHearEachChange) {
+  Gadget* display = CreateTextArea(0, 0, 330, 72, window_, TEXTAREA_READONLY);
+  SetTextAreaFont(display, LoadGuiFont("Tahoma", 40));
+  Gadget* area = CreateTextArea(0, 80, 200, 60, window_, 0);
+  Gadget* field = CreateTextField(0, 150, 100, 19, window_);
+  // The focus elsewhere: a focused area shows its cursor.
+  ActivateGadget(CreateTextField(0, 180, 100, 19, window_));
+  PollSystem();
+  vantorin::testing::Announcements announcements;
+  ASSERT_EQ(announcements.Active(), announcements.Expected());
+  // Quick updates of one width, as a running clock makes them, then others.
+  const char* texts[] = {" 00:00:00:00", " 00:00:00:04", " 00:00:00:08", " 00:00:01:12", "12", "two\rlines", ""};
+  for (Gadget* gadget : {display, area, field}) {
+    QWidget* widget = testing::GadgetWidget(gadget);
+    for (const char* text : texts) {
+      const bool lines = std::string(text).find('\r') != std::string::npos;
+      if (lines && gadget == field) continue;
+      const QString shown = QString::fromLatin1(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+      const bool changed = vantorin::testing::AccessibleText(widget) != shown;
+      announcements.Clear();
+      SetGadgetText(gadget, text);
+      EXPECT_EQ(vantorin::testing::AccessibleText(widget).toStdString(), shown.toStdString())
+          << text;
+      if (announcements.Active()) {
+        EXPECT_EQ(announcements.Changed(widget), changed) << text;
+      }
+    }
+  }
 }
 
 TEST_F(GuiTest, GroupPanelHasAnInnerClientAreaAndAPlainPanelNoTitle) {
