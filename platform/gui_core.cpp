@@ -69,11 +69,18 @@ Gadget* GadgetFromHandle(std::uintptr_t handle) {
 
 void InitGui() {
   if (app) return;
-  // Fixed window positions and opacity need X11; under Wayland, XWayland.
-  if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 0);
   // The program's own name, for the window system's class of its windows.
+  static char platformOption[] = "-platform";
+  static char xcb[] = "xcb";
+  static char* argv[] = {program_invocation_short_name, nullptr, nullptr, nullptr};
   static int argc = 1;
-  static char* argv[] = {program_invocation_short_name, nullptr};
+  // Fixed window positions and opacity need X11; under Wayland, XWayland.
+  // Asked for on the command line Qt reads, not in the environment, which
+  // the programs started later inherit.
+  if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY")) {
+    argv[argc++] = platformOption;
+    argv[argc++] = xcb;
+  }
   // With X shared-memory images, each paint of a region just handed to the
   // X server first waits for a round trip to it. The windows here are small,
   // and a control may show a few changed characters many times a second, so

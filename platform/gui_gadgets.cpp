@@ -1,13 +1,16 @@
 /// @brief The controls over Qt 6 Widgets: labels, buttons, text fields and
 /// text areas; every gadget's text and colours.
+#include <QAbstractTextDocumentLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <algorithm>
+#include <optional>
 
 #include "platform/events.hpp"
 #include "platform/gui_internal.hpp"
@@ -22,9 +25,9 @@ namespace {
 const QColor kDisabledFieldText(96, 96, 96);
 
 /// A text area whose edits by the program post no action. A one-line text
-/// that changes only a few characters at a time is shown through its
-/// LineText without touching the document, which gets the text shown
-/// before anything but a paint reaches the area.
+/// that changes only a few characters at a time is drawn through its
+/// LineText, and the document takes just those characters, so that it
+/// always holds the text shown (which assistive tools read).
 class TextArea : public QPlainTextEdit {
  public:
   bool programEdit = false;
@@ -38,16 +41,17 @@ class TextArea : public QPlainTextEdit {
            horizontalScrollBar()->value() == horizontalScrollBar()->minimum();
   }
 
-  /// The text shown, which the document may not hold yet.
-  QString Text() const { return line_.Pending() ? line_.Shown() : toPlainText(); }
-
   /// Sets the text and returns the part of the viewport that shows a change.
   QRect SetText(const QString& text) {
     const bool atRest = AtRest();
     if (atRest && !text.contains(QLatin1Char('\n'))) {
-      if (const std::optional<QRect> changed = line_.Show(text, contentOffset())) return *changed;
+      const QString old = toPlainText();
+      if (const std::optional<QRect> changed = line_.Show(text, contentOffset())) {
+        if (!changed->isEmpty()) ReplaceCharacters(old, text);
+        return *changed;
+      }
     }
-    Settle();
+    line_.Reset();
     if (atRest && toPlainText() == text) return {};
     Replace(text);
     return viewport()->rect();
@@ -55,29 +59,23 @@ class TextArea : public QPlainTextEdit {
 
   /// Shows a part of the viewport that SetText changed at once.
   void ShowChange(const QRect& changed) {
-    if (!line_.Pending() || !line_.Flush(changed)) viewport()->repaint(changed);
+    if (!line_.Flush(changed)) viewport()->repaint(changed);
   }
 
-  /// Gives the document the text shown.
-  void Settle() {
-    const bool pending = line_.Pending();
-    const QString shown = pending ? line_.Shown() : QString();
-    line_.Reset();
-    if (pending) Replace(shown);
-  }
+  /// Forgets the line's place, after the program changed the document.
+  void ForgetLine() { line_.Reset(); }
 
  protected:
   bool event(QEvent* event) override {
-    if (event->type() != QEvent::Paint) Settle();
+    if (event->type() != QEvent::Paint) line_.Reset();
     return QPlainTextEdit::event(event);
   }
   bool viewportEvent(QEvent* event) override {
-    if (event->type() != QEvent::Paint) Settle();
+    if (event->type() != QEvent::Paint) line_.Reset();
     return QPlainTextEdit::viewportEvent(event);
   }
   void paintEvent(QPaintEvent* event) override {
     if (line_.Paint(event->region())) return;
-    Settle();
     QPlainTextEdit::paintEvent(event);
   }
 
@@ -86,6 +84,27 @@ class TextArea : public QPlainTextEdit {
     programEdit = true;
     setPlainText(text);
     programEdit = false;
+  }
+
+  /// Puts the characters that LineText has just drawn into the document.
+  /// They keep the line's place and widths, so the area's own redraw of
+  /// the line, which the edit would ask for, is left out.
+  void ReplaceCharacters(const QString& old, const QString& text) {
+    qsizetype first = 0;
+    while (old[first] == text[first]) ++first;
+    qsizetype end = text.size();
+    while (old[end - 1] == text[end - 1]) --end;
+    const QSignalBlocker quiet(document()->documentLayout());
+    // As with setPlainText, a text set by the program is no step to undo.
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    programEdit = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(static_cast<int>(first));
+    cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+    cursor.insertText(text.mid(first, end - first));
+    programEdit = false;
+    document()->setUndoRedoEnabled(undo);
   }
 
   LineText line_{this};
@@ -239,7 +258,7 @@ std::string GadgetText(Gadget* gadget) {
     case Gadget::Kind::TextField:
       return FromQt(static_cast<QLineEdit*>(widget)->text());
     case Gadget::Kind::TextArea:
-      return FromQt(static_cast<TextArea*>(widget)->Text().replace(QLatin1Char('\n'), QLatin1Char('\r')));
+      return FromQt(static_cast<QPlainTextEdit*>(widget)->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')));
   }
   return {};
 }
@@ -249,7 +268,7 @@ std::string TextFieldText(Gadget* field) { return GadgetText(field); }
 void AddTextAreaText(Gadget* area, const std::string& text) {
   if (!Live(area) || area->kind != Gadget::Kind::TextArea) return;
   auto* widget = static_cast<TextArea*>(area->widget);
-  widget->Settle();
+  widget->ForgetLine();
   ProgramEdit edit(widget);
   QTextCursor cursor(widget->document());
   cursor.movePosition(QTextCursor::End);

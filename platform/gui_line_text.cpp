@@ -40,7 +40,6 @@ bool Covered(const QWidget* widget, QRect rect) {
 void LineText::Reset() {
   measured_ = false;
   direct_ = false;
-  pending_ = false;
 }
 
 bool LineText::Measure(QPointF origin) {
@@ -58,20 +57,22 @@ bool LineText::Measure(QPointF origin) {
   if (!layout || layout->lineCount() != 1) return false;
 
   // As the area draws its text: its document's font, in its text colour of
-  // the moment (grey while disabled), on its background.
+  // the moment (grey while disabled), on its background, in cells as tall
+  // as the viewport.
+  const QTextLine line = layout->lineAt(0);
+  const QPointF at = origin + layout->position();
+  const qreal baseline = at.y() + line.y() + line.ascent();
   const QFont font = doc->defaultFont();
   const QColor text = area_->palette().text().color();
-  if (font != font_ || text != text_ || base.color() != base_) {
+  if (font != font_ || text != text_ || base.color() != base_ || baseline != baseline_ ||
+      viewport->height() != height_) {
     glyphs_.clear();
     font_ = font;
     text_ = text;
     base_ = base.color();
+    baseline_ = baseline;
+    height_ = viewport->height();
   }
-
-  const QTextLine line = layout->lineAt(0);
-  const QPointF at = origin + layout->position();
-  baseline_ = at.y() + line.y() + line.ascent();
-  height_ = viewport->height();
   shown_ = block.text();
   cells_.assign(static_cast<std::size_t>(shown_.size()), Cell{});
   const QFontMetricsF metrics(font_);
@@ -88,6 +89,9 @@ bool LineText::Measure(QPointF origin) {
     }
     line_ |= CellRect(cell);
   }
+  // Cells are drawn without the viewport's clip when they go straight to
+  // the window.
+  if (!viewport->rect().contains(line_)) return false;
   measured_ = true;
   return true;
 }
@@ -147,7 +151,6 @@ std::optional<QRect> LineText::Show(const QString& text, QPointF origin) {
   }
   if (changed.isEmpty()) return changed;
   shown_ = text;
-  pending_ = true;
   return changed;
 }
 

@@ -1,6 +1,6 @@
 /// @brief A text area's one-line fast text path: a new text is shown by
 /// drawing only the character cells that changed, from glyph images made
-/// once, with no edit of the document, no layout and no paint event.
+/// once, with no layout and no paint event.
 #pragma once
 
 #include <QColor>
@@ -20,16 +20,17 @@ class QRegion;
 namespace platform {
 
 /// A one-line area may have a digit or two of its text changed many times a
-/// second (a running clock); editing its document, laying its line out again
-/// and drawing the whole line each time costs far more than the change.
-/// While this path shows the text, the document lags behind it: the area
-/// calls Pending/Shown to read it, and Reset, then sets the document, before
-/// anything else looks at the area.
+/// second (a running clock); drawing the whole line through the area's paint
+/// each time costs far more than the change. The area still gives its
+/// document the changed characters, and Resets this path whenever anything
+/// but a paint reaches it.
 ///
 /// A character may replace another here only where the line stays as it is
 /// around it: same advance, and its ink within its own cell. Each cell is then
 /// the area's background with one glyph, drawn exactly as the whole line's
-/// drawing draws it at that sub-pixel position.
+/// drawing draws it at that sub-pixel position. The whole line lies within
+/// the viewport: a line wider than the area, or moved out of it, is left to
+/// the area.
 class LineText {
  public:
   explicit LineText(QPlainTextEdit* area) : area_(area) {}
@@ -38,8 +39,8 @@ class LineText {
   /// when nothing changed), or nothing when this path cannot show it; then
   /// the caller sets the whole text. `origin` is where the document's
   /// top-left lies in the viewport. The area must be as the program left it
-  /// (cursor at the start, not scrolled) and the document must hold the text
-  /// it shows unless Pending.
+  /// (cursor at the start, not scrolled) and its document must hold the text
+  /// shown before.
   std::optional<QRect> Show(const QString& text, QPointF origin);
   /// Paints the cells that `region` covers; false, painting nothing, when
   /// `region` reaches outside the line's cells.
@@ -51,11 +52,8 @@ class LineText {
   /// cells, the window does not show, or it is the first text since a Reset.
   bool Flush(const QRect& rect);
 
-  /// True while the document lags behind the text shown.
-  bool Pending() const { return pending_; }
-  const QString& Shown() const { return shown_; }
   /// Forgets the line's place: anything but a paint may have moved it. The
-  /// glyph images stay while the font and colours do.
+  /// glyph images stay while everything they were drawn with does.
   void Reset();
 
  private:
@@ -74,15 +72,15 @@ class LineText {
 
   QPlainTextEdit* area_;
   bool measured_ = false;
-  bool pending_ = false;
   bool direct_ = false;  // Flush may draw into the backing store
   QString shown_;
   std::vector<Cell> cells_;
-  qreal baseline_ = 0;
-  int height_ = 0;
   QRect line_;  // every cell together
 
-  // What the glyph images were drawn with.
+  // What the glyph images were drawn with (with the sub-pixel position,
+  // which is part of their key).
+  qreal baseline_ = 0;
+  int height_ = 0;
   QFont font_;
   QColor text_;
   QColor base_;

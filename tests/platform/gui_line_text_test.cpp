@@ -1,6 +1,7 @@
 /// @brief A text set shows at once and looks as if drawn whole: the time
 /// display's cell-by-cell path against a full redraw of the same text,
-/// enabled and disabled, and the document catching up before user input.
+/// enabled and disabled; nothing drawn outside the area; the document
+/// holding the text shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,6 +46,15 @@ QImage Shown(QWidget* widget) {
       .toImage();
 }
 
+/// What the window shows across its whole width in the rows of a widget.
+QImage ShownRows(QWidget* widget) {
+  QWidget* window = widget->window();
+  const int top = widget->mapTo(window, QPoint(0, 0)).y();
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(window->winId(), 0, top, window->width(), widget->height())
+      .toImage();
+}
+
 /// What the window shows of a widget once the widget has been drawn whole.
 QImage Redrawn(QWidget* widget) {
   widget->repaint();
@@ -76,8 +86,7 @@ TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
   ActivateGadget(field);
   // Runs of texts set one after the other, in a font of `points`; `cells`:
   // the run's later texts change only characters of the same width, so that
-  // they are drawn cell by cell with the document left behind and, after
-  // the first, with no paint event.
+  // they are drawn cell by cell and, after the first, with no paint event.
   struct Run {
     Gadget* gadget;
     double points;
@@ -110,12 +119,13 @@ TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
       const QImage atOnce = Shown(shown);
       ASSERT_FALSE(atOnce.isNull());
       EXPECT_EQ(GadgetText(run.gadget), text);
-      if (run.cells && changed) {
-        EXPECT_NE(edit_->document()->toPlainText().toStdString(), text) << "drawn whole: " << what;
-        // The first change after the area's own events goes through a repaint.
-        if (++cellChanges > 1) {
-          EXPECT_EQ(counter.paints, 0) << "repainted: " << what;
-        }
+      if (isArea) {
+        const QString lines = QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        EXPECT_EQ(edit_->document()->toPlainText(), lines) << what;
+      }
+      // The first change after the area's own events goes through a repaint.
+      if (run.cells && changed && ++cellChanges > 1) {
+        EXPECT_EQ(counter.paints, 0) << "repainted: " << what;
       }
       if (isArea) SetGadgetText(twin, text);
       EXPECT_TRUE(atOnce == Redrawn(isArea ? twinShown : shown)) << what;
@@ -123,10 +133,52 @@ TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
     }
     const QImage last = Shown(shown);
     EXPECT_TRUE(last == Redrawn(shown));
-    if (isArea) {
-      EXPECT_EQ(edit_->document()->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')).toStdString(),
-                GadgetText(area_));
+  }
+}
+
+TEST_F(LineTextTest, NothingIsDrawnOutsideTheAreasViewport) {
+  // The focus elsewhere: a focused area shows its cursor.
+  ActivateGadget(CreateTextField(8, 250, 200, 20, window_));
+  // Texts set one after the other in the time display's font, in an area
+  // of `width`; after each, the window across the area's rows must look as
+  // if drawn whole, the area's frame and scroll bars too.
+  struct Case {
+    const char* name;
+    int width;
+    std::vector<std::string> texts;
+    std::size_t scrollBarAt;  // before this text, a scroll bar takes the area's bottom
+  };
+  const Case cases[] = {
+      // Changed characters beyond the area's right edge.
+      {"line wider than the area", 120,
+       {" 00:00:00:00", " 00:00:00:04", " 00:00:00:08", " 00:00:01:12", " 00:00:01:16"}, 0},
+      // Characters drawn in the whole area, then again above a scroll bar.
+      {"scroll bar come later", 330,
+       {" 00:00:00:00", " 00:00:00:04", " 00:00:00:00", " 00:00:00:04", " 00:00:00:00"}, 2},
+      // Scroll bars that come and go with the text.
+      {"scroll bars come and go", 120, {" 0", " 1", " 0", " 0:00:00", " 1:00:00", " 0:00:00", " 1", " :", " 1"}, 0},
+  };
+  QWidget* window = testing::GadgetWidget(window_);
+  for (const Case& c : cases) {
+    Gadget* area = CreateTextArea(8, 100, c.width, 72, window_, TEXTAREA_READONLY);
+    SetTextAreaFont(area, LoadGuiFont("Tahoma", 40));
+    PollSystem();
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      if (i > 0 && i == c.scrollBarAt) {
+        auto* edit = dynamic_cast<QPlainTextEdit*>(testing::GadgetWidget(area));
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        PollSystem();
+      }
+      SetGadgetText(area, c.texts[i]);
+      // Scroll bars come and go at the next message handling.
+      PollSystem();
+      QWidget* shown = testing::GadgetWidget(area);
+      const QImage atOnce = ShownRows(shown);
+      window->repaint();
+      EXPECT_TRUE(atOnce == ShownRows(shown)) << c.name << ": " << c.texts[i];
     }
+    FreeGadget(area);
+    PollSystem();
   }
 }
 

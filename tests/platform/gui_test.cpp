@@ -19,17 +19,40 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include "bench/images/images.hpp"
-#include "gui_fixture.hpp"
 #include "gui_fixture.hpp"
 #include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/gui_internal.hpp"
+#include "platform/system.hpp"
 #include "platform/testing.hpp"
+#include "tests/support/accessibility.hpp"
 
 namespace platform {
 namespace {
+
+/// The environment this program was started with, sorted: read before any
+/// test has set the GUI up.
+std::vector<std::string> SortedEnvironment(std::vector<std::string> variables) {
+  std::sort(variables.begin(), variables.end());
+  return variables;
+}
+const std::vector<std::string> startEnvironment = [] {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+  return SortedEnvironment(variables);
+}();
 
 class GuiTest : public GuiWindowTest {
  protected:
@@ -198,6 +221,67 @@ TEST_F(GuiTest, ControlsAreNamedForAssistiveToolsByTheirCaptionOrGivenName) {
   SetGadgetName(field, "freed");  // a freed or null gadget is left alone
   SetGadgetName(nullptr, "none");
   EXPECT_EQ(window->findChild<QWidget*>("freed"), nullptr);
+}
+
+TEST_F(GuiTest, AssistiveToolsReadTheTextShownAndHearEachChange) {
+  Gadget* display = CreateTextArea(0, 0, 330, 72, window_, TEXTAREA_READONLY);
+  SetTextAreaFont(display, LoadGuiFont("Tahoma", 40));
+  Gadget* area = CreateTextArea(0, 80, 200, 60, window_, 0);
+  Gadget* field = CreateTextField(0, 150, 100, 19, window_);
+  // The focus elsewhere: a focused area shows its cursor.
+  ActivateGadget(CreateTextField(0, 180, 100, 19, window_));
+  PollSystem();
+  vantorin::testing::Announcements announcements;
+  ASSERT_EQ(announcements.Active(), announcements.Expected());
+  // Quick updates of one width, as a running clock makes them, then others.
+  const char* texts[] = {" 00:00:00:00", " 00:00:00:04", " 00:00:00:08", " 00:00:01:12", "12", "two\rlines", ""};
+  for (Gadget* gadget : {display, area, field}) {
+    QWidget* widget = testing::GadgetWidget(gadget);
+    for (const char* text : texts) {
+      const bool lines = std::string(text).find('\r') != std::string::npos;
+      if (lines && gadget == field) continue;
+      const QString shown = QString::fromLatin1(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+      const bool changed = vantorin::testing::AccessibleText(widget) != shown;
+      announcements.Clear();
+      SetGadgetText(gadget, text);
+      EXPECT_EQ(vantorin::testing::AccessibleText(widget).toStdString(), shown.toStdString())
+          << text;
+      if (announcements.Active()) {
+        EXPECT_EQ(announcements.Changed(widget), changed) << text;
+      }
+    }
+  }
+}
+
+TEST_F(GuiTest, ProgramsStartedGetTheEnvironmentTheProgramWasStartedWith) {
+  // A stand-in for the outside tool in the current folder that writes down
+  // the environment it was started with (the shell's own changes, such as
+  // PWD, stay out of /proc's copy).
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path().toStdString());
+  std::ofstream("recorder") << "#!/bin/sh\n"
+                               "cat /proc/$$/environ > environment.part && mv environment.part environment\n";
+  std::filesystem::permissions("recorder", std::filesystem::perms::owner_all);
+  OpenURL("recorder");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists("environment") && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream file("environment", std::ios::binary);
+  std::vector<std::string> variables;
+  for (std::string variable; std::getline(file, variable, '\0');) variables.push_back(variable);
+  std::filesystem::current_path(previous);
+  ASSERT_FALSE(variables.empty());
+  const std::vector<std::string> seen = SortedEnvironment(variables);
+  std::vector<std::string> added, missing;
+  std::set_difference(seen.begin(), seen.end(), startEnvironment.begin(), startEnvironment.end(),
+                      std::back_inserter(added));
+  std::set_difference(startEnvironment.begin(), startEnvironment.end(), seen.begin(), seen.end(),
+                      std::back_inserter(missing));
+  EXPECT_TRUE(added.empty()) << ::testing::PrintToString(added);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 TEST_F(GuiTest, GroupPanelHasAnInnerClientAreaAndAPlainPanelNoTitle) {
