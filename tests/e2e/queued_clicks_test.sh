@@ -26,13 +26,15 @@ verify_window=$(e2e_open_verify "$main_window")
 e2e_run_one_core "$main_window" "$verify_window"
 one_core=$E2E_ONE_CORE_TICKS
 
-before=$(e2e_cpu_ticks "$app")
 names=$(e2e_open_name_dialog "$main_window")
 e2e_type_names "$names" Quendrel queued
 e2e_confirm_names "$names"
 e2e_wait_file 60 "no profile was saved" "$E2E_WORK/run/data" 'Quendrel_queued__*.css'
-# The profile is written: the flashes (3.75 s) run now. Twelve clicks, a
-# quarter of a second apart, all while the button panel shows.
+# The profile is written: the flashes (3.75 s) run now. The 2-core phase's
+# processor time counts from here, leaving out the name dialog's, which
+# grows on a busy machine. Twelve clicks, a quarter of a second apart, all
+# while the button panel shows.
+before=$(e2e_cpu_ticks "$app")
 e2e_click "$main_window" "$core2_x" "$core2_y" --repeat 12 --delay 250
 
 # Core 2's field is white until the 2-core test ends.
