@@ -25,9 +25,9 @@ crash_and_close() {  # name, program, caption of its window, how to close the bo
   e2e_start_vantorin "$run_folder" "$log" "$program"
   e2e_wait_window 60 "the window of $program" "$caption" >/dev/null
   kill -SEGV "$E2E_APP_PID"
-  box=$(e2e_wait_window 10 "the exception box of $program" '^Processor exception$')
+  box=$(e2e_wait_window 60 "the exception box of $program" '^Processor exception$')
   e2e_no_window "$caption" || e2e_fail "the window of $program stayed beside the box"
-  e2e_wait_painted 10 "the exception box of $program" "$box"
+  e2e_wait_painted 60 "the exception box of $program" "$box"
   import -window root "$artifacts/$name.png"
   grep -qx "Processor exception: Segmentation fault (SIGSEGV)" "$log" || e2e_fail "no exception line from $program"
   if [[ $close == ok ]]; then

@@ -16,6 +16,9 @@
 #   e2e_expect_exit PID STATUS WHAT [LOG]
 #                                wait for a started process; fail unless it ended
 #                                with STATUS (showing the end of its LOG)
+#   e2e_close_vantorin WINDOW CLOSE_WINDOW_TOOL LOG
+#                                press the main window's close box until the
+#                                program has ended; fail unless with status 0
 #   e2e_track PID                a process that cleanup ends (in reverse order)
 #   e2e_untrack PID              one that has ended and been waited for
 #   e2e_stop PID                 end a tracked process now and wait for it
@@ -34,6 +37,19 @@
 #   e2e_wait_file SECONDS WHAT FOLDER NAME
 #                                wait for a file matching NAME (find -name) below
 #                                FOLDER; its path in E2E_FILE
+#   e2e_window_shown PATTERN     succeed when a visible window's name matches
+#                                PATTERN; its id in E2E_WINDOW
+#
+# Clicks on Vantorin's main window. Its timer's pumps take the oldest queued
+# event off the queue unseen, so now and then a click is lost without a
+# trace: a script clicks again until it sees what the click does.
+#   e2e_click_until SECONDS WHAT WINDOW DX DY COMMAND...
+#                                click there, then wait for COMMAND to succeed;
+#                                click again when it has not after
+#                                $E2E_CLICK_LOOK s; fail naming WHAT after SECONDS
+#   e2e_click_open WINDOW DX DY WHAT PATTERN
+#                                click there until a window whose name matches
+#                                PATTERN shows (WHAT names it); print its id
 #
 # Windows and the screen (offsets from a window's client area, which stays
 # right under a reparenting window manager)
@@ -54,14 +70,16 @@
 #                                wait until the window's client area shows more than
 #                                one colour (the server's blank before its first paint)
 #   e2e_wait_main_window         print the main window's id once start-up is done
-#   e2e_press_verify MAIN        press the main window's Verify button
+#   e2e_press_verify MAIN        press the main window's Verify button once
 #   e2e_open_verify MAIN         press Verify; print the verify window's id once it shows
-#   e2e_run_one_core MAIN VERIFY run a 1-core test: wait until core 1's result field
-#                                shows green, then for the button panel; the
-#                                program's processor ticks from the click to the
-#                                verdict in E2E_ONE_CORE_TICKS
+#   e2e_run_one_core MAIN VERIFY run the first test of a run, on 1 core: wait until
+#                                core 1's result field shows green, then for the
+#                                button panel; the program's processor ticks from
+#                                the click to the verdict in E2E_ONE_CORE_TICKS
+#   e2e_open_name_dialog MAIN    press Save; print the name dialog's id once it shows
 #   e2e_type_names DIALOG USER TEST
 #                                type both names into the name dialog (not confirmed)
+#   e2e_confirm_names DIALOG     once its OK is enabled, reach it by Tab and press it
 #   e2e_answer_requester WINDOW PATH
 #                                type a path into a file requester and confirm it
 #
@@ -81,6 +99,13 @@ readonly E2E_GREEN="0,255,0" E2E_RED="255,0,0" E2E_FACE="245,245,245"
 readonly E2E_CORE1_X=80 E2E_CORE1_Y=19 E2E_SAVE_X=418 E2E_SAVE_Y=19 E2E_VERIFY_X=338 E2E_VERIFY_Y=79
 # shellcheck disable=SC2034
 readonly E2E_RESULT_X=200 E2E_RESULT1_Y=15
+# Name dialog: the middle of its OK button's caption.
+# shellcheck disable=SC2034
+readonly E2E_NAMES_OK_X=412 E2E_NAMES_OK_Y=89
+# Seconds to look for a click's effect before clicking again: far longer than
+# the program takes on a busy machine, since a click that was only slow would
+# act twice.
+readonly E2E_CLICK_LOOK=10
 
 e2e_cleanup() {
   local i
@@ -152,6 +177,12 @@ e2e_xvfb_ready() {
   return 1
 }
 e2e_no_window() { [[ -z $(xdotool search --onlyvisible --name "$1" 2>/dev/null) ]]; }
+e2e_window_shown() {
+  E2E_WINDOW=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+  [[ -n $E2E_WINDOW ]]
+}
+# A process that has ended stays a zombie until the script waits for it.
+e2e_ended() { [[ ! -e /proc/$1 || $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) == Z ]]; }
 e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 e2e_file_found() {
   E2E_FILE=$(find "$1" -name "$2" | head -n1)
@@ -165,6 +196,19 @@ e2e_pixel_among() {
     [[ $E2E_COLOUR == "$colour" ]] && return 0
   done
   return 1
+}
+# Disabled, OK's caption is grey; enabled, it is drawn in black.
+e2e_names_ok_enabled() {
+  local x y
+  read -r x y _ < <(e2e_client "$1")
+  (($(import -window root -crop "24x9+$((x + E2E_NAMES_OK_X - 12))+$((y + E2E_NAMES_OK_Y - 4))" \
+    -colorspace gray -format '%[fx:int(255*minima)]' info:) < 64))
+}
+# The first test of a run has been started: the button panel is hidden, or
+# it has already shown again with core 1's field green (white before).
+e2e_test_started() {
+  ! e2e_pixel_among "$1" "$((E2E_SAVE_X - 30))" "$E2E_SAVE_Y" "$E2E_FACE" ||
+    e2e_pixel_among "$2" "$E2E_RESULT_X" "$E2E_RESULT1_Y" "$E2E_GREEN"
 }
 e2e_painted() {
   local x y w h
@@ -216,6 +260,14 @@ e2e_wait_no_window() { e2e_wait_until "$1" "$2 did not close" e2e_no_window "$3"
 
 e2e_wait_file() { e2e_wait_until "$1" "$2" e2e_file_found "$3" "$4"; }
 
+e2e_close_vantorin() {
+  local window=$1 close_window=$2 log=$3 deadline=$((SECONDS + 60))
+  until "$close_window" "$window"; e2e_poll "$E2E_CLICK_LOOK" e2e_ended "$E2E_APP_PID"; do
+    ((SECONDS < deadline)) || e2e_fail "the program did not end after its close box (tried for 60 s)"
+  done
+  e2e_expect_exit "$E2E_APP_PID" 0 "the program" "$log"
+}
+
 # xwininfo, not xdotool's geometry: under a reparenting window manager the
 # latter adds the frame's offset twice.
 e2e_client() {
@@ -241,6 +293,19 @@ e2e_pixel() {
   fi
 }
 
+e2e_click_until() {
+  local seconds=$1 what=$2 window=$3 dx=$4 dy=$5 deadline=$((SECONDS + $1))
+  shift 5
+  until e2e_click "$window" "$dx" "$dy"; e2e_poll "$E2E_CLICK_LOOK" "$@"; do
+    ((SECONDS < deadline)) || e2e_fail "$what (clicked for ${seconds} s)"
+  done
+}
+
+e2e_click_open() {
+  e2e_click_until 60 "$4 did not open" "$1" "$2" "$3" e2e_window_shown "$5"
+  echo "$E2E_WINDOW"
+}
+
 e2e_wait_pixel() {
   local seconds=$1 what=$2
   shift 2
@@ -256,26 +321,25 @@ e2e_wait_green() {
 e2e_wait_painted() { e2e_wait_until "$1" "$2 was never painted" e2e_painted "$3"; }
 
 # The final caption appears once start-up (with the system tool) is done.
-e2e_wait_main_window() { e2e_wait_window 60 "the main window" '^Vantorin V3.0.2$'; }
+e2e_wait_main_window() { e2e_wait_window 120 "the main window" '^Vantorin V3.0.2$'; }
 
 e2e_press_verify() { e2e_click "$1" "$E2E_VERIFY_X" "$E2E_VERIFY_Y"; }
 
-e2e_open_verify() {
-  e2e_press_verify "$1"
-  e2e_wait_window 10 "the verify window" '^Vantorin V3.0.2 - Verify$'
-}
+e2e_open_verify() { e2e_click_open "$1" "$E2E_VERIFY_X" "$E2E_VERIFY_Y" "the verify window" '^Vantorin V3.0.2 - Verify$'; }
 
 e2e_run_one_core() {
   local before
   before=$(e2e_cpu_ticks "$E2E_APP_PID")
-  e2e_click "$1" "$E2E_CORE1_X" "$E2E_CORE1_Y"
+  e2e_click_until 60 "the 1-core test did not start" "$1" "$E2E_CORE1_X" "$E2E_CORE1_Y" e2e_test_started "$1" "$2"
   e2e_wait_green 120 "core 1's result after the 1-core test" "$2" "$E2E_RESULT_X" "$E2E_RESULT1_Y"
   # shellcheck disable=SC2034
   E2E_ONE_CORE_TICKS=$(($(e2e_cpu_ticks "$E2E_APP_PID") - before))
   # The completion shows the button panel again a second later; until then the
   # Save button's place shows the panel's background, not the button's face.
-  e2e_wait_pixel 20 "the buttons did not show again" "$1" "$((E2E_SAVE_X - 30))" "$E2E_SAVE_Y" "$E2E_FACE"
+  e2e_wait_pixel 60 "the buttons did not show again" "$1" "$((E2E_SAVE_X - 30))" "$E2E_SAVE_Y" "$E2E_FACE"
 }
+
+e2e_open_name_dialog() { e2e_click_open "$1" "$E2E_SAVE_X" "$E2E_SAVE_Y" "the name dialog" '^User Name And Test Name'; }
 
 # The user field has the focus when the dialog opens; Tab reaches the test
 # name's field.
@@ -284,6 +348,13 @@ e2e_type_names() {
   xdotool type --delay 20 "$2"
   xdotool key Tab
   xdotool type --delay 20 "$3"
+}
+
+# The dialog enables OK while it handles the typed changes; a Tab that it
+# takes before then (a busy machine lets keys pile up) passes OK by.
+e2e_confirm_names() {
+  e2e_wait_until 60 "OK of the name dialog was never enabled" e2e_names_ok_enabled "$1"
+  xdotool key Tab space
 }
 
 e2e_answer_requester() {

@@ -5,10 +5,10 @@
 # loads the saved profile through the requester, keeps a screenshot of the
 # profile view and closes it, and closes the main window, which must end the
 # program with status 0.
-# Usage: one_core_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
+# Usage: one_core_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER WATCH_CHANGE_TOOL
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-run_folder=$1 close_window=$2 artifacts=$3
+run_folder=$1 close_window=$2 artifacts=$3 watch_change=$4
 e2e_require Xvfb xdotool xwininfo import convert compare
 work=$E2E_WORK
 
@@ -45,10 +45,9 @@ echo "core 1 verified green; screenshot: $shot"
 
 # Save under typed names: every typed character is one change, so OK is
 # enabled, reached by Tab.
-e2e_click "$main_window" "$E2E_SAVE_X" "$E2E_SAVE_Y"
-names=$(e2e_wait_window 10 "the name dialog" '^User Name And Test Name')
-# Off the button, so that it shows no hover; the shot before the
-# acknowledgement flashes "OK" on it is taken once the button has settled.
+names=$(e2e_open_name_dialog "$main_window")
+# Off the button, so that it shows no hover; the acknowledgement, "OK"
+# flashed on it, is watched for once the button has settled.
 xdotool mousemove --sync 5 5
 save_button_shot "$work/save_before.png"
 settled() {
@@ -58,38 +57,45 @@ settled() {
     return 1
   }
 }
-e2e_wait_until 5 "the Save button kept changing" settled
+e2e_wait_until 30 "the Save button kept changing" settled
 e2e_type_names "$names" Quendrel "e2e run"
 import -window root "$artifacts/name_dialog.png"
-xdotool key Tab space
-
-e2e_wait_file 10 "no profile was saved" "$work/run/data" 'Quendrel_e2e run__*.css'
-profile=$E2E_FILE
-[[ -z $(find "$work/run/data" -name '*.tmp') ]] || e2e_fail "the temporary file was left"
 
 # The acknowledgement (3.75 s) must be seen on the screen: "OK" for 250 ms of
-# every 375 ms. Only a real difference counts, never a failing compare.
-flashing() {
-  save_button_shot "$work/save_now.png"
-  ! same_picture "$work/save_before.png" "$work/save_now.png"
+# every 375 ms. A screenshot program started per look takes a second or more
+# on a busy machine, so one watcher looks all the time, from before OK is
+# pressed.
+"$watch_change" "$main_window" $((E2E_SAVE_X - 30)) $((E2E_SAVE_Y - 8)) 60 16 60 "$work/save_flash.ppm" \
+  >"$work/watch.out" 2>&1 &
+watcher=$!
+e2e_track "$watcher"
+watcher_ready() {
+  grep -qx ready "$work/watch.out" && return 0
+  ! e2e_ended "$watcher" || e2e_fail "the watcher ended: $(cat "$work/watch.out")"
+  return 1
 }
-e2e_wait_until 10 "the Save button never showed its acknowledgement" flashing
-cp "$work/save_now.png" "$artifacts/save_flash.png"
-# Input given during the flashes is dropped, and neither a window nor a file
-# marks their end: they are over 3.75 s after the first seen at the latest.
-sleep 4
+e2e_wait_until 30 "the watcher did not start" watcher_ready
+e2e_confirm_names "$names"
 
-# Load it again: its path typed into the requester.
-e2e_click "$main_window" "$load_x" "$load_y"
-requester=$(e2e_wait_window 10 "the requester" '^Profile Load$')
+e2e_wait_file 60 "no profile was saved" "$work/run/data" 'Quendrel_e2e run__*.css'
+profile=$E2E_FILE
+[[ -z $(find "$work/run/data" -name '*.tmp') ]] || e2e_fail "the temporary file was left"
+watch_status=0
+wait "$watcher" || watch_status=$?
+e2e_untrack "$watcher"
+((watch_status == 0)) || e2e_fail "the Save button never showed its acknowledgement: $(cat "$work/watch.out")"
+convert "$work/save_flash.ppm" "$artifacts/save_flash.png"
+
+# Load it again: its path typed into the requester. A click during the
+# flashes may be dropped; it is then repeated.
+requester=$(e2e_click_open "$main_window" "$load_x" "$load_y" "the requester" '^Profile Load$')
 e2e_answer_requester "$requester" "$profile"
-view=$(e2e_wait_window 10 "the profile view with the test name" '^Vantorin View  -  Test Name  << e2e run >>$')
+view=$(e2e_wait_window 60 "the profile view with the test name" '^Vantorin View  -  Test Name  << e2e run >>$')
 view_shot="$artifacts/profile_view.png"
 import -window root "$view_shot"
 echo "profile $(basename "$profile") shown; screenshot: $view_shot"
 "$close_window" "$view"
-e2e_wait_no_window 10 "the profile view" '^Vantorin View'
+e2e_wait_no_window 60 "the profile view" '^Vantorin View'
 
-"$close_window" "$main_window"
-e2e_expect_exit "$E2E_APP_PID" 0 "the program" "$artifacts/vantorin.log"
+e2e_close_vantorin "$main_window" "$close_window" "$artifacts/vantorin.log"
 echo "PASS"

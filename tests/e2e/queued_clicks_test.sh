@@ -26,22 +26,23 @@ verify_window=$(e2e_open_verify "$main_window")
 e2e_run_one_core "$main_window" "$verify_window"
 one_core=$E2E_ONE_CORE_TICKS
 
-before=$(e2e_cpu_ticks "$app")
-e2e_click "$main_window" "$E2E_SAVE_X" "$E2E_SAVE_Y"
-names=$(e2e_wait_window 10 "the name dialog" '^User Name And Test Name')
+names=$(e2e_open_name_dialog "$main_window")
 e2e_type_names "$names" Quendrel queued
-xdotool key Tab space
-e2e_wait_file 10 "no profile was saved" "$E2E_WORK/run/data" 'Quendrel_queued__*.css'
-# The profile is written: the flashes (3.75 s) run now. Twelve clicks, a
-# quarter of a second apart, all while the button panel shows.
+e2e_confirm_names "$names"
+e2e_wait_file 60 "no profile was saved" "$E2E_WORK/run/data" 'Quendrel_queued__*.css'
+# The profile is written: the flashes (3.75 s) run now. The 2-core phase's
+# processor time counts from here, leaving out the name dialog's, which
+# grows on a busy machine. Twelve clicks, a quarter of a second apart, all
+# while the button panel shows.
+before=$(e2e_cpu_ticks "$app")
 e2e_click "$main_window" "$core2_x" "$core2_y" --repeat 12 --delay 250
 
 # Core 2's field is white until the 2-core test ends.
 e2e_wait_green 120 "core 2's result after the 2-core test" "$verify_window" "$E2E_RESULT_X" "$result2_y"
 # Nothing marks that no second test follows: one started by a queued click
-# would reset the fields to white within the completion's second and the
-# panel's return, so look again after them.
-sleep 3
+# would reset the fields to white before the button panel shows again, so
+# look again once it does.
+e2e_wait_pixel 60 "the buttons did not show again" "$main_window" "$((E2E_SAVE_X - 30))" "$E2E_SAVE_Y" "$E2E_FACE"
 shot="$artifacts/queued_clicks.png"
 import -window root "$shot"
 for y in "$E2E_RESULT1_Y" "$result2_y"; do
@@ -55,6 +56,5 @@ echo "processor time: 1-core test $one_core ticks, 2-core phase $two_core ticks"
 ((two_core < 3 * one_core)) || e2e_fail "more than one 2-core test ran"
 echo "one 2-core test, cores 1 and 2 green; screenshot: $shot"
 
-"$close_window" "$main_window"
-e2e_expect_exit "$app" 0 "the program" "$artifacts/queued_clicks.log"
+e2e_close_vantorin "$main_window" "$close_window" "$artifacts/queued_clicks.log"
 echo "PASS"

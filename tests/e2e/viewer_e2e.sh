@@ -26,14 +26,14 @@ export PATH="$work/bin:$PATH" OPENED_FILE="$work/opened"
 viewer_pid=$!
 e2e_track "$viewer_pid"
 
-window=$(e2e_wait_window 30 "the requester" '^Load Profile$')
+window=$(e2e_wait_window 60 "the requester" '^Load Profile$')
 e2e_answer_requester "$window" "$profile"
 
 e2e_expect_exit "$viewer_pid" 0 "the viewer" "$work/viewer.out"
 
 cmp -s "$profile.html" "$data/sample.css.html" || e2e_fail "the report is missing or differs from sample.css.html"
 # The opener runs detached and may finish after the viewer has ended.
-e2e_wait_until 10 "the opener was not started" test -e "$work/opened"
+e2e_wait_until 30 "the opener was not started" test -e "$work/opened"
 expected="file://$(printf '%s' "$profile.html" | sed 's/ /%20/g')"
 [[ $(cat "$work/opened") == "$expected" ]] || e2e_fail "the opener got '$(cat "$work/opened")', not '$expected'"
 echo "PASS: report written and handed to the opener"
