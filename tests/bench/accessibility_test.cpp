@@ -14,18 +14,9 @@ namespace {
 using testing::AccessibleText;
 using testing::Widget;
 
-std::atomic<bool> released{false};
-std::int32_t SoundWhenReleased() {
-  while (!released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return kExpectedResult;
-}
-
-class AccessibilityTest : public testing::ProgramTest {
- protected:
-  void TearDown() override {
-    for (int k = 1; k <= kMaxCores; ++k) testing::SetCoreKernel(k, nullptr);
-  }
-};
+using testing::released;
+using testing::SoundWhenReleased;
+using AccessibilityTest = testing::StandInKernelTest;
 
 TEST_F(AccessibilityTest, TheTimeAndResultsReadAsShownDuringATestAndAfterIt) {
   testing::Announcements announcements;

@@ -10,12 +10,14 @@
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/app_state.hpp"
@@ -131,6 +133,23 @@ inline void RunTicks(int ticks) {
 class ProgramTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartProgramOnce(); }
+};
+
+/// A stand-in kernel that returns the sound result only once `released`
+/// holds: a worker the test keeps running for as long as it looks.
+inline std::atomic<bool> released{false};
+inline std::int32_t SoundWhenReleased() {
+  while (!released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return kExpectedResult;
+}
+
+/// A program test whose cores may run stand-in kernels; every core has its
+/// real kernel back after each case.
+class StandInKernelTest : public ProgramTest {
+ protected:
+  void TearDown() override {
+    for (int k = 1; k <= kMaxCores; ++k) SetCoreKernel(k, nullptr);
+  }
 };
 
 }  // namespace vantorin::testing

@@ -35,17 +35,11 @@ std::int32_t Sound() { return kExpectedResult; }
 std::int32_t Wrong() { return 12345; }
 std::int32_t Zero() { return 0; }
 
-std::atomic<bool> released{false};
-std::int32_t SoundWhenReleased() {
-  while (!released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return kExpectedResult;
-}
+using testing::released;
+using testing::SoundWhenReleased;
 
-class TestRunnerTest : public testing::ProgramTest {
+class TestRunnerTest : public testing::StandInKernelTest {
  protected:
-  void TearDown() override {
-    for (int k = 1; k <= kMaxCores; ++k) vantorin::testing::SetCoreKernel(k, nullptr);
-  }
   static void UseKernels(const std::function<vantorin::testing::CoreKernel(int)>& kernelOf) {
     for (int k = 1; k <= kMaxCores; ++k) vantorin::testing::SetCoreKernel(k, kernelOf(k));
   }
