@@ -16,6 +16,11 @@
 #   e2e_expect_exit PID STATUS WHAT [LOG]
 #                                wait for a started process; fail unless it ended
 #                                with STATUS (showing the end of its LOG)
+#   e2e_close_until SECONDS WHAT CLOSE_WINDOW_TOOL WINDOW COMMAND...
+#                                press the window's close box, then wait for
+#                                COMMAND to succeed; press it again when it has
+#                                not after $E2E_CLICK_LOOK s; fail naming WHAT
+#                                after SECONDS
 #   e2e_close_vantorin WINDOW CLOSE_WINDOW_TOOL LOG
 #                                press the main window's close box until the
 #                                program has ended; fail unless with status 0
@@ -260,12 +265,17 @@ e2e_wait_no_window() { e2e_wait_until "$1" "$2 did not close" e2e_no_window "$3"
 
 e2e_wait_file() { e2e_wait_until "$1" "$2" e2e_file_found "$3" "$4"; }
 
-e2e_close_vantorin() {
-  local window=$1 close_window=$2 log=$3 deadline=$((SECONDS + 60))
-  until "$close_window" "$window"; e2e_poll "$E2E_CLICK_LOOK" e2e_ended "$E2E_APP_PID"; do
-    ((SECONDS < deadline)) || e2e_fail "the program did not end after its close box (tried for 60 s)"
+e2e_close_until() {
+  local seconds=$1 what=$2 close_window=$3 window=$4 deadline=$((SECONDS + $1))
+  shift 4
+  until "$close_window" "$window"; e2e_poll "$E2E_CLICK_LOOK" "$@"; do
+    ((SECONDS < deadline)) || e2e_fail "$what (tried for ${seconds} s)"
   done
-  e2e_expect_exit "$E2E_APP_PID" 0 "the program" "$log"
+}
+
+e2e_close_vantorin() {
+  e2e_close_until 60 "the program did not end after its close box" "$2" "$1" e2e_ended "$E2E_APP_PID"
+  e2e_expect_exit "$E2E_APP_PID" 0 "the program" "$3"
 }
 
 # xwininfo, not xdotool's geometry: under a reparenting window manager the

@@ -37,43 +37,69 @@ check_above() {  # window, what, other, other's name
   above "$1" "$3" || fail_with "$2 is below $4: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 }
 fail_with() { e2e_fail "$* (see $shot)"; }
-active_is() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | xargs printf '%d\n')" = "$1" ]; }
-# Click the main window where nothing covers it; the window manager makes it
-# active, and the modal windows must stay in front of it.
-click_main() {
+active() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | xargs printf '%d\n'; }
+active_is() { [ "$(active)" = "$1" ]; }
+active_is_not() { ! active_is "$1"; }
+# Every look for two seconds at least finds COMMAND true.
+stays() {  # command...
+  local until=$((SECONDS + 3))
+  while ((SECONDS < until)); do
+    "$@"
+    sleep 0.1
+  done
+}
+# Click the main window where nothing covers it. The program ignores the
+# click while a modal window is up; openbox makes the main window active and
+# raises it, and the modal windows must stay in front of it. Openbox raises
+# in the same step as it focuses, so once the main window has become active
+# (it was not before) the click has been dealt with; the stacking order is
+# then watched a while, for a window manager that restacks a moment later.
+click_main() {  # name of the screenshot, the check of the order
+  e2e_wait_until 60 "the main window was still active before the click" active_is_not "$main"
   e2e_click "$main" "$free_x" "$free_y"
-  e2e_wait_until 5 "the click did not reach the main window" active_is "$main"
-  sleep 0.3  # a restacking, if any, comes with the activation
+  e2e_wait_until 60 "the click did not make the main window active" active_is "$main"
   shot="$artifacts/modal_stacking_$1.png"
   import -window root "$shot"
+  shift
+  stays "$@"
 }
+help_on_top() { check_above "$help" "the help window" "$main" "the main window"; }
+box_on_top() {
+  check_above "$box" "the Invalid Profile box" "$view" "the profile view"
+  check_above "$view" "the profile view" "$main" "the main window"
+}
+# The requester is Qt's own dialog, which drops nothing, but keys typed
+# before it has the focus are lost: while it stays up, its field is typed over.
+retype_answer() {  # requester, path
+  viewable "$1" || return 0
+  xdotool windowfocus --sync "$1" key ctrl+a
+  e2e_answer_requester "$1" "$2"
+}
+answer_until() {  # requester, path, what shows then, its pattern
+  local deadline=$((SECONDS + 60))
+  until retype_answer "$1" "$2"; e2e_poll "$E2E_CLICK_LOOK" e2e_window_shown "$4"; do
+    ((SECONDS < deadline)) || e2e_fail "$3 did not open after the requester (tried for 60 s)"
+  done
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 main=$(e2e_wait_main_window)
 shot="(none yet)"
 
-e2e_click "$main" "$help_x" "$help_y"
-help=$(e2e_wait_window 10 "the help window" '^HELP Vantorin 2010 V3.0.2$')
-click_main help
-check_above "$help" "the help window" "$main" "the main window"
+help=$(e2e_click_open "$main" "$help_x" "$help_y" "the help window" '^HELP Vantorin 2010 V3.0.2$')
+click_main help help_on_top
 check_transient "$help" "the help window" "$main" "the main window"
-"$close_window" "$help"
-e2e_wait_no_window 10 "the help window" '^HELP Vantorin'
+e2e_close_until 60 "the help window did not close" "$close_window" "$help" e2e_no_window '^HELP Vantorin'
 
-e2e_click "$main" "$load_x" "$load_y"
-requester=$(e2e_wait_window 10 "the requester" '^Profile Load$')
-e2e_answer_requester "$requester" "$E2E_WORK/run/data/broken.css"
-box=$(e2e_wait_window 10 "the Invalid Profile box" '^Invalid Profile$')
-view=$(e2e_wait_window 10 "the profile view" '^Vantorin View$')
-click_main invalid_profile
-check_above "$box" "the Invalid Profile box" "$view" "the profile view"
-check_above "$view" "the profile view" "$main" "the main window"
+requester=$(e2e_click_open "$main" "$load_x" "$load_y" "the requester" '^Profile Load$')
+answer_until "$requester" "$E2E_WORK/run/data/broken.css" "the Invalid Profile box" '^Invalid Profile$'
+box=$E2E_WINDOW
+view=$(e2e_wait_window 60 "the profile view" '^Vantorin View$')
+click_main invalid_profile box_on_top
 check_transient "$box" "the Invalid Profile box" "$view" "the profile view"
 check_transient "$view" "the profile view" "$main" "the main window"
-e2e_click "$box" "$ok_x" "$ok_y"
-e2e_wait_no_window 10 "the Invalid Profile box" '^Invalid Profile$'
-"$close_window" "$view"
-e2e_wait_no_window 10 "the profile view" '^Vantorin View'
+e2e_click_until 60 "the Invalid Profile box did not close after OK" "$box" "$ok_x" "$ok_y" e2e_no_window '^Invalid Profile$'
+e2e_close_until 60 "the profile view did not close" "$close_window" "$view" e2e_no_window '^Vantorin View'
 
-"$close_window" "$main"
-e2e_expect_exit "$E2E_APP_PID" 0 "Vantorin" "$artifacts/modal_stacking.log"
+e2e_close_vantorin "$main" "$close_window" "$artifacts/modal_stacking.log"
 echo "PASS"

@@ -31,6 +31,7 @@ active() {
     xdotool getwindowfocus
   fi
 }
+active_is() { [ "$(active)" = "$1" ]; }
 
 # Whether the window with its frame is width x height; sets the caller's
 # x y w h (client area) and l r t b (frame).
@@ -43,7 +44,7 @@ check_outer() {  # window, what, width, height
   local x y w h l r t b
   # The window fits its client area once the window manager's frame is
   # known; on a busy machine that takes a moment.
-  e2e_poll 6 outer_is "$1" "$3" "$4" ||
+  e2e_poll 30 outer_is "$1" "$3" "$4" ||
     fail "$2 is $((w + l + r))x$((h + t + b)) with its frame ($w x $h inside), not $3x$4"
 }
 
@@ -52,7 +53,7 @@ check_outer() {  # window, what, width, height
 # from the smooth backgrounds.
 # mean CROP [FORMAT]: the crop's mean colour (0 to 255), then FORMAT.
 mean() { convert "$shot" -crop "$1" +repage -format "%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]${2:-}\n" info:; }
-check_edges() {  # window, what
+edges_whole() {  # window, what; a strip's description in fault
   local x y w h edge line band r1 g1 b1 r2 g2 b2 d
   read -r x y w h < <(e2e_client "$1")
   shot="$artifacts/window_manager_${wm}_${2// /_}.png"
@@ -67,8 +68,18 @@ check_edges() {  # window, what
     read -r r1 g1 b1 < <(mean "$line")
     # The band's mean and its largest channel difference from the line's.
     read -r r2 g2 b2 d < <(mean "$band" " %[fx:max(abs($r1-int(255*mean.r)),max(abs($g1-int(255*mean.g)),abs($b1-int(255*mean.b))))]")
-    [ "$d" -le 12 ] || fail "$2: a strip along the $edge edge ($r1,$g1,$b1 against $r2,$g2,$b2); see $shot"
+    [ "$d" -le 12 ] || {
+      fault="$2: a strip along the $edge edge ($r1,$g1,$b1 against $r2,$g2,$b2); see $shot"
+      return 1
+    }
   done
+}
+# A window still being painted may show one for a moment: only a strip that
+# stays counts.
+check_edges() {  # window, what
+  local fault
+  e2e_wait_painted 60 "($wm) $2" "$1"
+  e2e_poll 20 edges_whole "$1" "$2" || fail "$fault"
 }
 
 viewable() { xwininfo -id "$1" | grep -q "IsViewable"; }
@@ -85,22 +96,23 @@ run_case() {
 
   verify=$(e2e_open_verify "$main")
   check_outer "$verify" "the verify window" 438 620
-  [ "$(active)" = "$verify" ] || fail "the verify window opened behind the active window"
+  e2e_poll 30 active_is "$verify" || fail "the verify window opened behind the active window $(active)"
   check_edges "$verify" "verify window"
 
   if [ "$wm" = openbox ]; then
     ! xprop -id "$verify" _NET_WM_ALLOWED_ACTIONS | grep -q MINIMIZE ||
       fail "the verify window can be minimised: $(xprop -id "$verify" _NET_WM_ALLOWED_ACTIONS)"
     # Forced on it anyway, a minimise either is refused or counts as its
-    # close box: Verify then shows it again.
+    # close box: Verify then shows it again. A refused minimise leaves nothing
+    # to wait for, but openbox takes requests in turn: once it has made the
+    # main window active as asked afterwards, it has dealt with the minimise.
     xdotool windowminimize "$verify"
-    sleep 0.5  # a refused minimise leaves nothing to wait for
-    e2e_press_verify "$main"
-    e2e_poll 5 viewable "$verify" || fail "the minimised verify window is lost"
+    xdotool windowactivate "$main"
+    e2e_poll 60 active_is "$main" || fail "openbox never made the main window active (active: $(active))"
+    e2e_click_until 60 "($wm) the minimised verify window is lost" "$main" "$E2E_VERIFY_X" "$E2E_VERIFY_Y" viewable "$verify"
   fi
 
-  "$close_window" "$main"
-  e2e_expect_exit "$E2E_APP_PID" 0 "Vantorin ($wm)" "$artifacts/window_manager_${wm}.log"
+  e2e_close_vantorin "$main" "$close_window" "$artifacts/window_manager_${wm}.log"
   layer_case
   [ -z "$E2E_WM_PID" ] || e2e_stop "$E2E_WM_PID"
   echo "$wm: windows whole, verify window active and never lost, frameless window of its size"
@@ -113,14 +125,15 @@ layer_case() {
   "$(dirname "$close_window")/e2e_layer_windows" >"$artifacts/window_manager_${wm}_layer.log" 2>&1 &
   E2E_APP_PID=$!
   e2e_track "$E2E_APP_PID"
-  titled=$(e2e_wait_window 20 "the layer's titled window" '^Layer titled$')
+  titled=$(e2e_wait_window 60 "the layer's titled window" '^Layer titled$')
   check_outer "$titled" "the layer's titled window" 300 200
+  # This program waits for its events and never pumps, so none is dropped;
+  # a second close box here would end it before its frameless window is seen.
   "$close_window" "$titled"
-  frameless=$(e2e_wait_window 10 "the layer's frameless window" '^Layer frameless$')
+  frameless=$(e2e_wait_window 60 "the layer's frameless window" '^Layer frameless$')
   check_outer "$frameless" "the layer's frameless window" 200 100
   import -window root "$artifacts/window_manager_${wm}_frameless_window.png"
-  "$close_window" "$frameless"
-  e2e_expect_exit "$E2E_APP_PID" 0 "the layer's windows ($wm)" "$artifacts/window_manager_${wm}_layer.log"
+  e2e_close_vantorin "$frameless" "$close_window" "$artifacts/window_manager_${wm}_layer.log"
 }
 
 run_case none
