@@ -46,18 +46,8 @@ bool WritePpm(const char* path, const Area& area, const std::vector<unsigned lon
   return std::fclose(out) == 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 8) {
-    std::fprintf(stderr, "usage: watch_change WINDOW_ID DX DY WIDTH HEIGHT SECONDS OUT.ppm\n");
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "watch_change: no display\n");
-    return 2;
-  }
+// Looks at the rectangle until it changes; the exit status of the program.
+int Watch(Display* display, char** argv) {
   const Window window = std::strtoul(argv[1], nullptr, 0);
   Area area{0, 0, static_cast<unsigned>(std::atoi(argv[4])), static_cast<unsigned>(std::atoi(argv[5]))};
   Window child = 0;
@@ -82,4 +72,23 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "watch_change: no change within %s s\n", argv[6]);
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 8) {
+    std::fprintf(stderr, "usage: watch_change WINDOW_ID DX DY WIDTH HEIGHT SECONDS OUT.ppm\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "watch_change: no display\n");
+    return 2;
+  }
+  // Closed before the end, so that a leak checker in a sanitized build has
+  // nothing to report and the status stays the watch's own.
+  const int status = Watch(display, argv);
+  XCloseDisplay(display);
+  return status;
 }
