@@ -111,7 +111,8 @@ SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, 
                         const std::string& time);
 
 /// Reads and deciphers a profile into its slots, stopping after the last
-/// slot; nothing when the file cannot be opened for reading.
+/// slot; nothing when the file cannot be opened for reading or is no regular
+/// file (a pipe or a device is never waited on).
 std::optional<ProfileLines> TryReadProfile(const std::string& path, const cifratura& cipher);
 /// As TryReadProfile, a file that cannot be opened giving all slots empty.
 ProfileLines ReadProfile(const std::string& path, const cifratura& cipher);

@@ -142,11 +142,20 @@ bool Stream::Close() {
 
 namespace {
 
-StreamPtr Open(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+enum class Kind { kAnyButFolder, kRegularOnly };
+
+StreamPtr Open(const std::string& path, int flags, Kind kind = Kind::kAnyButFolder) {
+  const bool regularOnly = kind == Kind::kRegularOnly;
+  // Opening a pipe would wait for its other end before it could be refused.
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0), 0666);
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  bool wanted = ::fstat(fd, &st) == 0 && (regularOnly ? S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode));
+  if (wanted && regularOnly) {
+    const int status = ::fcntl(fd, F_GETFL);
+    wanted = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+  }
+  if (!wanted) {
     ::close(fd);
     return nullptr;
   }
@@ -157,7 +166,9 @@ StreamPtr Open(const std::string& path, int flags) {
 
 void StreamCloser::operator()(Stream* stream) const { delete stream; }
 
-StreamPtr ReadFile(const std::string& path) { return Open(path, O_RDONLY); }
+// Only a regular file is read: a pipe would wait for a writer, and a device
+// may never end.
+StreamPtr ReadFile(const std::string& path) { return Open(path, O_RDONLY, Kind::kRegularOnly); }
 
 StreamPtr WriteFile(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
 
@@ -191,11 +202,6 @@ bool DeleteFile(const std::string& path) {
   if (IsMissing(path)) return true;
   errno = error;
   return false;
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace platform

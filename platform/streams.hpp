@@ -22,7 +22,9 @@ struct StreamCloser {
 };
 using StreamPtr = std::unique_ptr<Stream, StreamCloser>;
 
-/// Opens an existing file for reading; null when it cannot be opened.
+/// Opens an existing regular file for reading; null when it cannot be opened
+/// or is no regular file (a pipe, a device, a socket or a folder is never
+/// opened for reading, so nothing waits on it).
 StreamPtr ReadFile(const std::string& path);
 /// Creates or truncates a file for writing; null when it cannot.
 StreamPtr WriteFile(const std::string& path);
@@ -47,7 +49,5 @@ bool CloseFile(StreamPtr& stream);
 /// Removes a file. True when afterwards no file of that name exists; when
 /// false, errno says why.
 bool DeleteFile(const std::string& path);
-/// True when a regular file of that name exists.
-bool FileExists(const std::string& path);
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 /// @brief The HTML report.
 #include "viewer/report.hpp"
 
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
-#include <system_error>
+#include <random>
 #include <utility>
 
 #include "platform/streams.hpp"
@@ -31,13 +32,43 @@ bool CloseReport(platform::StreamPtr& report) {
   return close ? close(report) : platform::CloseFile(report);
 }
 
-// True when the report's name holds nothing, or a plain file that opening
-// it for the report has emptied: what a failed write leaves there is ours.
-// A link (even one to a device) or any other kind of file is not.
-bool RemovableAfterFailure(const std::string& path) {
-  std::error_code error;
-  const auto type = std::filesystem::symlink_status(path, error).type();
-  return type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
+// A file name's limit in bytes on Linux file systems.
+constexpr std::size_t kNameMax = 255;
+// "." and six random letters or digits: another run's name is hit once in
+// two billion, and a name that ends so is never listed as a profile.
+constexpr std::size_t kSuffixLetters = 6;
+// Each try fails only when that name is taken; so many in a row means the
+// folder is no place for the report.
+constexpr int kNameTries = 100;
+
+// The report's path with a random suffix. The file-name part is cut (at a
+// character boundary of its UTF-8) where the suffix would take it past the
+// limit, so that any report name that fits has a temporary name that fits.
+std::string TemporaryName(const std::string& reportPath, std::random_device& random) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t nameStart = reportPath.rfind('/') + 1;  // npos + 1 is 0
+  std::size_t end = reportPath.size();
+  if (end - nameStart > kNameMax - 1 - kSuffixLetters) {
+    end = nameStart + kNameMax - 1 - kSuffixLetters;
+    while (end > nameStart && (static_cast<unsigned char>(reportPath[end]) & 0xC0) == 0x80) --end;
+  }
+  std::string name = reportPath.substr(0, end) + ".";
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  for (std::size_t n = 0; n < kSuffixLetters; ++n) name += kLetters[letter(random)];
+  return name;
+}
+
+// A new file under a temporary name beside the report, created only where
+// nothing of that name exists (a link there is not followed); null when none
+// can be created.
+platform::StreamPtr CreateTemporary(const std::string& reportPath, std::string& tempPath) {
+  std::random_device random;
+  for (int n = 0; n < kNameTries; ++n) {
+    tempPath = TemporaryName(reportPath, random);
+    platform::StreamPtr file = platform::CreateNewFile(tempPath);
+    if (file || errno != EEXIST) return file;
+  }
+  return nullptr;
 }
 
 // The report's lines, through THtml; throws THtml::WriteError when one
@@ -79,11 +110,13 @@ std::string EscapeHtml(const std::string& text) {
   return escaped;
 }
 
+// The report is written whole under a temporary name and only then renamed
+// over its own name: a link that holds the name is replaced, never written
+// through, and an older report stays whole until the new one is.
 void WriteReport(const std::string& profilePath, const ProfileLines& lines) {
   const std::string reportPath = profilePath + ".html";
-  // Looked at before the open, which would create the file or empty it.
-  const bool removable = RemovableAfterFailure(reportPath);
-  platform::StreamPtr report = platform::WriteFile(reportPath);
+  std::string tempPath;
+  platform::StreamPtr report = CreateTemporary(reportPath, tempPath);
   if (!report) platform::RuntimeError("failed to open " + reportPath + " file");
 
   bool written = true;
@@ -95,9 +128,15 @@ void WriteReport(const std::string& profilePath, const ProfileLines& lines) {
   THtml::SetActiveStream(nullptr);
   // A full disk may only show when the last bytes go out at the close.
   const bool closed = CloseReport(report);
-  if (written && closed) return;
-  if (removable) platform::DeleteFile(reportPath);
-  platform::RuntimeError("failed to write " + reportPath + " file");
+  int renameError = 0;
+  if (written && closed) {
+    if (std::rename(tempPath.c_str(), reportPath.c_str()) == 0) return;
+    renameError = errno;
+  }
+  platform::DeleteFile(tempPath);
+  // A folder that holds the report's name: no report can be created there.
+  const std::string failed = renameError == EISDIR ? "failed to open " : "failed to write ";
+  platform::RuntimeError(failed + reportPath + " file");
 }
 
 namespace testing {

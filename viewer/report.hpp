@@ -12,13 +12,16 @@ namespace vantorin {
 /// a value shows as typed and never acts as markup.
 std::string EscapeHtml(const std::string& text);
 
-/// Writes the report of `lines` to profilePath + ".html", replacing any
-/// earlier one, and returns once it is whole and closed. When that file
-/// cannot be created, ends the process with the run-time error "failed to
-/// open <report path> file"; when a line or the close fails (a full disk),
-/// removes what it wrote (never a link or a device that held the name) and
-/// ends the process with
-/// "failed to write <report path> file". Exit status 255 either way.
+/// Writes the report of `lines` to profilePath + ".html" and returns once it
+/// is whole and closed. It is written under a new temporary name beside it
+/// (the report's name and a random suffix) and then renamed over that name:
+/// an earlier report, or a link of that name, is replaced, never written
+/// through. When no file can be created there (nor the name taken, when a
+/// folder holds it), ends the process with the run-time error "failed to
+/// open <report path> file"; when a line, the close or the rename fails (a
+/// full disk), removes the temporary file, leaves whatever held the report's
+/// name as it was and ends the process with "failed to write <report path>
+/// file". Exit status 255 either way.
 void WriteReport(const std::string& profilePath, const ProfileLines& lines);
 
 }  // namespace vantorin

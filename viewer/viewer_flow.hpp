@@ -19,7 +19,8 @@ int ViewerMain();
 
 /// Asks for a profile and, when it passes the check, writes its report and
 /// opens it. Returns 0 for every ordinary outcome (cancelled, check failed,
-/// report shown); a chosen file that cannot be read or a report that cannot
+/// report shown); a chosen file that cannot be read (or is no regular file:
+/// a pipe, a device, a folder; never waited on) or a report that cannot
 /// be created ends the process with status 255 and "failed to open <path>
 /// file" on standard error, a report that cannot be written whole with
 /// status 255 and "failed to write <path> file"; nothing is opened then. The

@@ -1,6 +1,8 @@
 /// @brief The profile view: what it shows for good, altered, short, long,
-/// unreadable and missing profiles, and how it ends.
+/// unreadable, missing and named-pipe profiles, and how it ends.
 #include "bench/profile_view.hpp"
+
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include "platform/events.hpp"
 #include "platform/testing.hpp"
 #include "tests/bench/dialog_harness.hpp"
+#include "tests/support/deadline.hpp"
 
 namespace vantorin {
 namespace {
@@ -38,6 +41,8 @@ struct ViewCase {
   bool closeOwnBox = false;
   /// Where the file lies, below the current folder.
   const char* where = "data/profile.css";
+  /// The file is a named pipe that nothing writes to.
+  bool pipe = false;
 };
 
 std::vector<std::string> With(std::vector<std::string> lines, std::size_t line, const std::string& text) {
@@ -64,6 +69,9 @@ TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
   const std::filesystem::path path = folder_ / c.where;
   std::filesystem::create_directories(path.parent_path());
   if (c.lines) WriteEncipheredFile(path, *c.lines);
+  if (c.pipe) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  }
   std::optional<platform::testing::FileRequest> asked;
   platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest& request) {
     asked = request;
@@ -102,7 +110,11 @@ TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
                       CloseBox(c.closeOwnBox ? view : platform::testing::GadgetWidget(mainWindow));
                     }});
   Script(std::move(script));
-  LoadProfile();
+  {
+    // A pipe that the view waited on would hang the suite.
+    const Deadline bound(60, "the profile view");
+    LoadProfile();
+  }
   platform::testing::SetRequestFileAnswer(nullptr);
 
   EXPECT_TRUE(ScriptDone());
@@ -129,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"LinesBeyondEighteenIgnored", Longer(), false, false, "test name"},
         ViewCase{"SeventeenLines", Shorter(), false, true, "test name"},
         ViewCase{"UnreadableFile", std::nullopt, false, true, ""},
+        // Never opened for reading, so nothing waits for a writer.
+        ViewCase{"NamedPipe", std::nullopt, false, true, "", false, "data/profile.css", true},
         ViewCase{"Cancelled", GoodLines(), true, false, "", true}),
     [](const auto& param) { return std::string(param.param.name); });
 

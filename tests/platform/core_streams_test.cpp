@@ -2,6 +2,9 @@
 /// deletion, write errors, and bad input.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +16,7 @@
 
 #include "platform/streams.hpp"
 #include "platform/text.hpp"
+#include "tests/support/deadline.hpp"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -154,6 +158,33 @@ TEST_F(StreamsTest, OpenFileNeverCreates) {
   EXPECT_EQ(OpenFile(Path("there.kelu/x"), true, true), nullptr);
 }
 
+// Only a regular file is read, and nothing else is waited on: a pipe with no
+// writer would block the open, a device may never end. A link to a regular
+// file is read as that file.
+TEST_F(StreamsTest, ReadFileOpensOnlyRegularFiles) {
+  ASSERT_EQ(::mkfifo(Path("pipe.css").c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Path("socket.css");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  Put("real.css", "line\n");
+  fs::create_symlink(dir_ / "real.css", dir_ / "link.css");
+  fs::create_symlink(dir_ / "pipe.css", dir_ / "pipe link.css");
+
+  const vantorin::testing::Deadline bound(30, "ReadFile of a pipe, a device or a socket");
+  for (const std::string& path : {Path("pipe.css"), Path("pipe link.css"), Path("socket.css"), std::string("/dev/null"),
+                                  std::string("/dev/zero"), dir_.string()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ReadFile(path), nullptr);
+  }
+  ::close(sock);
+  EXPECT_EQ(Lines("link.css"), LineList{"line"});
+}
+
 TEST_F(StreamsTest, ReadThenWriteContinuesAtTheReadPosition) {
   Put("rw.txt", "ab\ncd\n");
   StreamPtr s = OpenFile(Path("rw.txt"), true, true);
@@ -177,7 +208,7 @@ TEST_F(StreamsTest, PathsAreUsedAsTheyStand) {
   WriteLine(*out, "x");
   ASSERT_TRUE(CloseFile(out));
   EXPECT_EQ(Get("back\\slash dir/back\\slash x.css"), "x\r\n");
-  EXPECT_TRUE(FileExists(asItStands));
+  EXPECT_TRUE(fs::is_regular_file(asItStands));
   EXPECT_NE(ReadFile(asItStands), nullptr);
   EXPECT_NE(OpenFile(asItStands, true, true), nullptr);
   EXPECT_TRUE(DeleteFile(asItStands));
@@ -202,7 +233,7 @@ TEST_F(StreamsTest, DeleteFileIsTrueOnlyWhenNoFileIsLeft) {
   errno = 0;
   EXPECT_FALSE(DeleteFile(dir_.string()));
   EXPECT_EQ(errno, EISDIR);
-  EXPECT_FALSE(FileExists(dir_.string()));
+  EXPECT_TRUE(fs::is_directory(dir_));
 }
 
 TEST_F(StreamsTest, WriteErrorsAreReported) {

@@ -3,7 +3,10 @@
 #include "viewer/report.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,6 +101,12 @@ TEST(ReportDeathTest, ReportThatCannotBeCreatedEndsTheProcess) {
   // A path through a regular file cannot be created, even by root.
   EXPECT_EXIT(WriteReport(folder / "file/p.css", ProfileLines{}), ::testing::ExitedWithCode(255),
               "^failed to open .*/file/p\\.css\\.html file$");
+  // A folder that holds the report's name stays, and nothing else is left.
+  std::filesystem::create_directory(folder / "q.css.html");
+  EXPECT_EXIT(WriteReport(folder / "q.css", ProfileLines{}), ::testing::ExitedWithCode(255),
+              "^failed to open .*/q\\.css\\.html file$");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"file", "q.css.html"}));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "q.css.html"));
 }
 
 // The report's file as a device that fails its n-th operation, counting each
@@ -137,23 +146,120 @@ TEST(ReportDeathTest, ReportThatCannotBeWrittenWholeIsRemovedAndEndsTheProcess) 
     WriteReport(folder / "p.css", ProfileLines{});
     EXPECT_EQ(device.done(), kReportClose) << "the device counts every line and the close";
   }
+  const std::string older = "an older report\r\n";
   const struct {
     const char* what;
     int failing;
     bool olderReport;  // an earlier run's report already has the name
   } cases[] = {
-      {"first line", 1, false},  {"a value line", 10, false},          {"last line", 42, false},
-      {"close", kReportClose, false}, {"a value line over an older report", 10, true},
+      {"first line", 1, false},
+      {"a value line", 10, false},
+      {"last line", 42, false},
+      {"close", kReportClose, false},
+      {"first line over an older report", 1, true},
+      {"a value line over an older report", 10, true},
+      {"close over an older report", kReportClose, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    if (c.olderReport) testing::WriteBytes(folder / "p.css.html", "an older report\r\n");
+    if (c.olderReport) testing::WriteBytes(folder / "p.css.html", older);
     FailingDevice device(c.failing);
     EXPECT_EXIT(WriteReport(folder / "p.css", ProfileLines{}), ::testing::ExitedWithCode(255),
                 "^failed to write .*/p\\.css\\.html file$");
-    EXPECT_TRUE(folder.Entries().empty()) << "the partial report is removed";
+    // Only the partial report is removed: an older one stays whole.
+    if (c.olderReport) {
+      EXPECT_EQ(folder.Entries(), std::vector<std::string>{"p.css.html"});
+      EXPECT_EQ(ReadBytes(folder / "p.css.html"), older);
+    } else {
+      EXPECT_TRUE(folder.Entries().empty());
+    }
   }
+}
+
+// Until the new report is whole, its name holds the older report untouched;
+// the new one is written beside it under a name of its own, never one that
+// the requester lists as a profile. A report name at the file-name limit
+// still has a temporary name that fits, cut between two characters.
+TEST(Report, IsWrittenBesideItsNameAndRenamedOverIt) {
+  std::string longName = "a";
+  for (int n = 0; n < 124; ++n) longName += "\xC3\xA9";  // "a" and 124 "é": 249 bytes, its report 254
+  for (const std::string& name : {std::string("p.css"), longName}) {
+    SCOPED_TRACE(name.size());
+    TempFolder folder;
+    const std::string report = name + ".html";
+    const std::string older = "an older report\r\n";
+    testing::WriteBytes(folder / report, older);
+    std::vector<std::string> entriesAtClose;
+    std::string reportAtClose;
+    testing::SetReportCloser([&](platform::StreamPtr& stream) {
+      entriesAtClose = folder.Entries();
+      reportAtClose = ReadBytes(folder / report);
+      return platform::CloseFile(stream);
+    });
+    WriteReport(folder / name, ProfileLines{});
+    testing::SetReportCloser(nullptr);
+
+    EXPECT_EQ(reportAtClose, older);
+    ASSERT_EQ(entriesAtClose.size(), 2u);
+    const auto named = std::find(entriesAtClose.begin(), entriesAtClose.end(), report);
+    ASSERT_NE(named, entriesAtClose.end());
+    std::string temporary = entriesAtClose[named == entriesAtClose.begin() ? 1 : 0];
+    EXPECT_LE(temporary.size(), 255u);
+    EXPECT_EQ(temporary.rfind(report.substr(0, 240), 0), 0u) << "named after the report: " << temporary;
+    EXPECT_NE(temporary.substr(temporary.size() - 4), ".css") << temporary;
+    for (std::size_t at; (at = temporary.find("\xC3\xA9")) != std::string::npos;) temporary.erase(at, 2);
+    EXPECT_TRUE(std::all_of(temporary.begin(), temporary.end(), [](char c) { return (c & 0x80) == 0; }))
+        << "a character cut in two";
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{report});
+    EXPECT_EQ(testing::SplitCrLf(ReadBytes(folder / report)).size(), 42u);
+  }
+}
+
+// A link at the report's name, planted by anyone who may write to the
+// folder: the link is replaced by the report, and what it pointed at is
+// never written.
+TEST(Report, LinkAtItsNameIsReplacedNeverWrittenThrough) {
+  TempFolder outside;
+  const std::string kept = "someone's file, not a report\r\n";
+  testing::WriteBytes(outside / "file", kept);
+  std::filesystem::create_directory(outside / "folder");
+  const std::string targets[] = {outside / "file", outside / "nowhere", outside / "folder"};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    TempFolder folder;
+    std::filesystem::create_symlink(target, folder / "p.css.html");
+    WriteReport(folder / "p.css", ProfileLines{});
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"p.css.html"});
+    EXPECT_EQ(std::filesystem::symlink_status(folder / "p.css.html").type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(testing::SplitCrLf(ReadBytes(folder / "p.css.html")).size(), 42u);
+  }
+  EXPECT_EQ(ReadBytes(outside / "file"), kept);
+  EXPECT_EQ(outside.Entries(), (std::vector<std::string>{"file", "folder"}));
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path() / "folder"));
+}
+
+// Two viewers on the same profile at once: each writes a whole report under
+// a name of its own, and neither fails for the other's temporary file.
+TEST(Report, TwoRunsAtOnceEachWriteAWholeReport) {
+  TempFolder folder;
+  constexpr int kRuns = 300;
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int n = 0; n < kRuns; ++n) WriteReport(folder / "p.css", ProfileLines{});
+      ::_exit(0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"p.css.html"});
+  EXPECT_EQ(testing::SplitCrLf(ReadBytes(folder / "p.css.html")).size(), 42u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "viewer/viewer_flow.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <cctype>
@@ -12,8 +13,10 @@
 
 #include "platform/system.hpp"
 #include "platform/testing.hpp"
+#include "tests/support/deadline.hpp"
 #include "tests/support/files.hpp"
 #include "tests/viewer/written_lines.hpp"
+#include "viewer/testing.hpp"
 
 namespace vantorin {
 namespace {
@@ -221,10 +224,24 @@ std::string Literal(const std::string& text) {
 }
 
 // The user chose a file and nothing can come of it: a failure, not success.
+// A path that is no regular file is never opened for reading, so a pipe
+// that nothing writes to ends the run at once, as a missing file does.
 TEST_F(ViewerFlow, FileThatCannotBeReadEndsWithStatus255) {
-  answer = folder / "gone.css";
-  EXPECT_EXIT(ViewProfile(), ::testing::ExitedWithCode(255), "^failed to open " + Literal(answer) + " file$");
-  EXPECT_TRUE(folder.Entries().empty()) << "no report";
+  std::filesystem::create_directory(folder / "folder.css");
+  ASSERT_EQ(::mkfifo((folder / "pipe.css").c_str(), 0600), 0);
+  const std::string openedMarker = folder / "opened";
+  platform::testing::SetOpenURLRecorder([openedMarker](const std::string& url) { WriteBytes(openedMarker, url); });
+  for (const std::string& path : {folder / "gone.css", folder / "pipe.css", folder / "folder.css", std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    answer = path;
+    EXPECT_EXIT(
+        {
+          const testing::Deadline bound(30, "the view of a file that cannot be read");
+          ViewProfile();
+        },
+        ::testing::ExitedWithCode(255), "^failed to open " + Literal(answer) + " file$");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"folder.css", "pipe.css"})) << "no report, nothing opened";
+  }
 }
 
 TEST_F(ViewerFlow, ReportThatCannotBeCreatedEndsWithStatus255) {
@@ -237,18 +254,46 @@ TEST_F(ViewerFlow, ReportThatCannotBeCreatedEndsWithStatus255) {
   EXPECT_FALSE(std::filesystem::exists(openedMarker));
 }
 
-// The report's name links to a full device: every write is taken in, and
-// the disk's refusal comes at the close. The link is the user's, not ours.
-TEST_F(ViewerFlow, ReportOnAFullDeviceEndsWithStatus255AndOpensNothing) {
+// A full disk at the close: the run fails and shows nothing, and the older
+// report stays whole.
+TEST_F(ViewerFlow, ReportThatCannotBeWrittenEndsWithStatus255AndOpensNothing) {
   Choose("x.css", ReadBytes(kData / "sample.css"));
-  const std::filesystem::path link = answer + ".html";
-  std::filesystem::create_symlink("/dev/full", link);
+  const std::string report = answer + ".html";
+  WriteBytes(report, "an older report\r\n");
   const std::string openedMarker = folder / "opened";
   platform::testing::SetOpenURLRecorder([openedMarker](const std::string& url) { WriteBytes(openedMarker, url); });
-  EXPECT_EXIT(ViewProfile(), ::testing::ExitedWithCode(255), "^failed to write " + Literal(link) + " file$");
-  EXPECT_FALSE(std::filesystem::exists(openedMarker));
-  ASSERT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(std::filesystem::read_symlink(link), "/dev/full");
+  testing::SetReportCloser([](platform::StreamPtr& stream) {
+    platform::CloseFile(stream);
+    return false;
+  });
+  EXPECT_EXIT(ViewProfile(), ::testing::ExitedWithCode(255), "^failed to write " + Literal(report) + " file$");
+  testing::SetReportCloser(nullptr);
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"x.css", "x.css.html"}));
+  EXPECT_EQ(ReadBytes(report), "an older report\r\n");
+}
+
+// A link at the report's name, to someone's file or to a full device: the
+// report replaces the link and is shown; what the link pointed at is never
+// written.
+TEST_F(ViewerFlow, LinkAtTheReportsNameIsReplacedByTheReport) {
+  TempFolder outside;
+  const std::string kept = "someone's file, not a report\r\n";
+  WriteBytes(outside / "file", kept);
+  for (const std::string& target : {outside / "file", std::string("/dev/full")}) {
+    SCOPED_TRACE(target);
+    opened.clear();
+    Choose("x.css", ReadBytes(kData / "sample.css"));
+    const std::filesystem::path report = answer + ".html";
+    std::filesystem::remove(report);
+    std::filesystem::create_symlink(target, report);
+    EXPECT_EQ(ViewProfile(), 0);
+    EXPECT_EQ(std::filesystem::symlink_status(report).type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(ReadBytes(report), ReadBytes(kData / "sample.css.html"));
+    EXPECT_EQ(opened, std::vector<std::string>{FileURL(report)});
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"x.css", "x.css.html"}));
+  }
+  EXPECT_EQ(ReadBytes(outside / "file"), kept);
+  EXPECT_EQ(outside.Entries(), std::vector<std::string>{"file"});
 }
 
 }  // namespace
