@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QValidator>
 #include <algorithm>
 #include <optional>
 
@@ -23,6 +24,20 @@ namespace {
 /// dark enough to read, since a read-only display may stay disabled for
 /// good.
 const QColor kDisabledFieldText(96, 96, 96);
+
+/// Takes only text whose every character a byte holds (Latin-1), the text
+/// that GadgetText gives back unchanged. An edit that would bring in any
+/// other character, typed, pasted, dropped or from an input method, is
+/// refused whole: the field stays as it was and posts no action, so that it
+/// never shows a character that the program does not keep.
+class Latin1Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    const bool bytes = std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return bytes ? Acceptable : Invalid;
+  }
+};
 
 /// A text area whose edits by the program post no action. A one-line text
 /// that changes only a few characters at a time is drawn through its
@@ -182,6 +197,7 @@ Gadget* CreateTextField(int x, int y, int w, int h, Gadget* parent, int style) {
   auto* gadget = new Gadget(Gadget::Kind::TextField, style, parent);
   auto* field = new QLineEdit;
   SetDisabledText(field);
+  field->setValidator(new Latin1Validator(field));
   // textEdited comes from the user's edits only, one per edit (a paste is one).
   QObject::connect(field, &QLineEdit::textEdited, [gadget] { PostEvent(EVENT_GADGETACTION, gadget); });
   return Attach(gadget, field, x, y, w, h);
@@ -262,8 +278,6 @@ std::string GadgetText(Gadget* gadget) {
   }
   return {};
 }
-
-std::string TextFieldText(Gadget* field) { return GadgetText(field); }
 
 void AddTextAreaText(Gadget* area, const std::string& text) {
   if (!Live(area) || area->kind != Gadget::Kind::TextArea) return;
