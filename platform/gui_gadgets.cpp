@@ -25,20 +25,6 @@ namespace {
 /// good.
 const QColor kDisabledFieldText(96, 96, 96);
 
-/// Takes only text whose every character a byte holds (Latin-1), the text
-/// that GadgetText gives back unchanged. An edit that would bring in any
-/// other character, typed, pasted, dropped or from an input method, is
-/// refused whole: the field stays as it was and posts no action, so that it
-/// never shows a character that the program does not keep.
-class Latin1Validator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    const bool bytes = std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
-    return bytes ? Acceptable : Invalid;
-  }
-};
-
 /// A text area whose edits by the program post no action. A one-line text
 /// that changes only a few characters at a time is drawn through its
 /// LineText, and the document takes just those characters, so that it
@@ -191,6 +177,24 @@ Gadget* CreateButton(const std::string& text, int x, int y, int w, int h, Gadget
   });
   return Attach(gadget, button, x, y, w, h);
 }
+
+namespace {
+
+/// Takes only text whose every character a byte holds (Latin-1), the text
+/// that GadgetText gives back unchanged. An edit that would bring in any
+/// other character, typed, pasted, dropped or from an input method, is
+/// refused whole: the field stays as it was and posts no action, so that it
+/// never shows a character that the program does not keep.
+class Latin1Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    const bool bytes = std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return bytes ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
 
 Gadget* CreateTextField(int x, int y, int w, int h, Gadget* parent, int style) {
   if (!CanHold(parent)) return nullptr;
