@@ -11,9 +11,9 @@ using namespace platform;
 /// Changes each field needs before OK is offered.
 constexpr int kMinChanges = 4;
 
-void SetUserName(Gadget* field) { userName = TextFieldText(field); }
+void SetUserName(Gadget* field) { userName = GadgetText(field); }
 
-void SetTestName(Gadget* field) { testName = TextFieldText(field); }
+void SetTestName(Gadget* field) { testName = GadgetText(field); }
 
 void UserTestDialog() {
   FontPtr font = LoadGuiFont("Tahoma", 10);

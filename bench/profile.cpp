@@ -1,7 +1,9 @@
 /// @brief The profile file, its names, writing, reading and check.
 #include "bench/profile.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "bench/format_time.hpp"
@@ -53,10 +55,39 @@ int RemoveFile(const std::string& path) {
   return LastError();
 }
 
+// The longest file name the file system takes, in bytes, and the bytes that
+// the extension (".css" or ".tmp") adds to the base.
+constexpr std::size_t kFileNameMax = NAME_MAX;
+constexpr std::size_t kExtensionBytes = 4;
+
+// Bytes an 8-bit text takes in UTF-8: codes from 128 take two.
+std::size_t Utf8Size(const std::string& text) { return platform::Utf8FromLatin1(text).size(); }
+
+// The longest start of an 8-bit text that takes at most `bytes` in UTF-8;
+// it ends after a whole character, never between a character's two bytes.
+std::string Utf8Prefix(const std::string& text, std::size_t bytes) {
+  std::size_t used = 0;
+  std::size_t kept = 0;
+  for (; kept < text.size(); ++kept) {
+    const std::size_t size = platform::Code(text[kept]) >= 128 ? 2 : 1;
+    if (used + size > bytes) break;
+    used += size;
+  }
+  return text.substr(0, kept);
+}
+
 // user + "_" + test + "_" + stamp as 8-bit text: the name the messages show.
+// Names too long for a file name are shortened so that the name with its
+// extension fits the file system in UTF-8: the longer name gives way first,
+// but neither is cut below half of the room that the two share.
 // A leading "." would hide the file, and the Load requester would not list it.
 std::string ProfileName(const std::string& userName, const std::string& testName, const std::string& stamp) {
-  std::string name = FileNamePart(userName) + "_" + FileNamePart(testName) + "_" + stamp;
+  const std::string tail = "_" + stamp;
+  const std::size_t fixed = Utf8Size("_" + tail) + kExtensionBytes;
+  const std::size_t room = fixed < kFileNameMax ? kFileNameMax - fixed : 0;
+  const std::string test = FileNamePart(testName);
+  const std::string user = Utf8Prefix(FileNamePart(userName), room - std::min(Utf8Size(test), room / 2));
+  std::string name = user + "_" + Utf8Prefix(test, room - Utf8Size(user)) + tail;
   if (name.starts_with('.')) name.front() = '_';
   return name;
 }

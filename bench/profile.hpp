@@ -76,7 +76,10 @@ std::string FileNamePart(const std::string& name);
 /// name form and in UTF-8, as file names are; the folder is a path as it
 /// stands. A "." at the start of the file name becomes "_", so that the file
 /// is never hidden from the Load requester. The profile is this + ".css",
-/// its temporary plain file + ".tmp".
+/// its temporary plain file + ".tmp". Names too long for that file name
+/// (255 bytes) are shortened at a whole character: the longer gives way
+/// first, neither below half of the room the two share; names that fit
+/// stand whole.
 std::string ProfileBase(const std::string& folder, const std::string& userName, const std::string& testName,
                         const std::string& stamp);
 

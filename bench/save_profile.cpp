@@ -49,6 +49,9 @@ void ShowSaveBox(const std::string& caption, const std::string& message) {
   SetTextAreaFont(text, LoadGuiFont("Tahoma", 10));
   Gadget* ok = CreateButton("OK", 193, 124, 75, 23, frame.panel, BUTTON_PUSH);
   SetGadgetName(ok, "OK");
+  // The keyboard goes to OK, not to the message, so that Space answers
+  // the box at once.
+  ActivateGadget(ok);
   RunModal(frame.window, {.okButton = ok, .onAnyWindowClose = true});
 }
 

@@ -59,6 +59,9 @@ Gadget* FrontWindow();
 Gadget* CreatePanel(int x, int y, int w, int h, Gadget* parent, int style, const std::string& title = "");
 Gadget* CreateLabel(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style = LABEL_LEFT);
 Gadget* CreateButton(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style = BUTTON_PUSH);
+/// A one-line text field. It takes only characters that one byte holds
+/// (Latin-1), the text that GadgetText gives back: a user edit that would
+/// bring in any other character is refused whole and posts no action.
 Gadget* CreateTextField(int x, int y, int w, int h, Gadget* parent, int style = 0);
 Gadget* CreateTextArea(int x, int y, int w, int h, Gadget* parent, int style = 0);
 
@@ -68,7 +71,6 @@ void SetGadgetText(Gadget* gadget, const std::string& text);
 /// A window's caption, or a control's current text (line breaks of a text
 /// area come back as CR).
 std::string GadgetText(Gadget* gadget);
-std::string TextFieldText(Gadget* field);
 /// Appends text at the end of a text area's text; "\r" ends a line.
 void AddTextAreaText(Gadget* area, const std::string& text);
 /// The name assistive tools read for the gadget (a field's label, or its

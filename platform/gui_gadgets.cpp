@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QValidator>
 #include <algorithm>
 #include <optional>
 
@@ -177,11 +178,30 @@ Gadget* CreateButton(const std::string& text, int x, int y, int w, int h, Gadget
   return Attach(gadget, button, x, y, w, h);
 }
 
+namespace {
+
+/// Takes only text whose every character a byte holds (Latin-1), the text
+/// that GadgetText gives back unchanged. An edit that would bring in any
+/// other character, typed, pasted, dropped or from an input method, is
+/// refused whole: the field stays as it was and posts no action, so that it
+/// never shows a character that the program does not keep.
+class Latin1Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    const bool bytes = std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return bytes ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
+
 Gadget* CreateTextField(int x, int y, int w, int h, Gadget* parent, int style) {
   if (!CanHold(parent)) return nullptr;
   auto* gadget = new Gadget(Gadget::Kind::TextField, style, parent);
   auto* field = new QLineEdit;
   SetDisabledText(field);
+  field->setValidator(new Latin1Validator(field));
   // textEdited comes from the user's edits only, one per edit (a paste is one).
   QObject::connect(field, &QLineEdit::textEdited, [gadget] { PostEvent(EVENT_GADGETACTION, gadget); });
   return Attach(gadget, field, x, y, w, h);
@@ -262,8 +282,6 @@ std::string GadgetText(Gadget* gadget) {
   }
   return {};
 }
-
-std::string TextFieldText(Gadget* field) { return GadgetText(field); }
 
 void AddTextAreaText(Gadget* area, const std::string& text) {
   if (!Live(area) || area->kind != Gadget::Kind::TextArea) return;

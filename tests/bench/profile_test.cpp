@@ -8,6 +8,7 @@
 #include "bench/format_time.hpp"
 #include "bench/testing.hpp"
 #include "platform/streams.hpp"
+#include "platform/text.hpp"
 #include "tests/support/files.hpp"
 
 namespace vantorin {
@@ -257,14 +258,68 @@ TEST(ProfileFiles, PlainCopyThatStaysIsReportedButTheProfileIsSaved) {
                               "busy. It holds the profile unenciphered.");
 }
 
-TEST(ProfileFiles, TooLongANameIsReportedAndNothingIsLeft) {
-  TempFolder folder;
-  ProfileValues values = SampleValues();
-  values.userName = std::string(300, 'u');
-  const SaveResult result = WriteProfile(folder.path().string(), values, kDate, kTime);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("File name too long"), std::string::npos) << result.error;
-  EXPECT_TRUE(folder.Entries().empty());
+// True when the bytes are well-formed UTF-8, as the requester needs a file
+// name to be to list it.
+bool IsUtf8(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const int lead = platform::Code(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((platform::Code(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// A file name takes 255 bytes, and a name outside ASCII takes two bytes a
+// letter in it. Names that would pass that are cut at a whole letter, the
+// longer first but neither below half of the room (228 bytes beside the
+// stamp and the extension); the profile's lines keep them whole.
+TEST(ProfileNames, NamesTooLongForAFileNameAreShortenedAndSave) {
+  auto repeat = [](const std::string& text, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const std::string e = "\xE9";  // one code, two bytes in a file name
+  const std::string u = "\xFC";
+  const struct {
+    const char* what;
+    std::string user, test, userPart, testPart;
+  } cases[] = {
+      {"300 letters", repeat("a", 300), "t", repeat("a", 227), "t"},
+      {"120 accented letters", repeat(e, 120), "", repeat(e, 114), ""},
+      {"both long", repeat("a", 300), repeat("b", 300), repeat("a", 114), repeat("b", 114)},
+      {"both long, accented", repeat(e, 120), repeat(u, 130), repeat(e, 57), repeat(u, 57)},
+      {"long test name, short user name", "Ann", repeat("x", 300), "Ann", repeat("x", 225)},
+      {"short test name, long user name", repeat(e, 200), "Zo\xEB", repeat(e, 112), "Zo\xEB"},
+      {"a cut inside a letter's two bytes", "a" + repeat(e, 120), "", "a" + repeat(e, 113), ""},
+      {"just fit", repeat("a", 114), repeat("b", 114), repeat("a", 114), repeat("b", 114)},
+      {"just fit, accented", repeat(e, 114), "", repeat(e, 114), ""},
+      {"one letter too many", repeat("a", 229), "", repeat("a", 228), ""},
+  };
+  const std::string stamp = ProfileStamp(kDate, kTime);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = platform::Utf8FromLatin1(c.userPart + "_" + c.testPart + "_" + stamp);
+    EXPECT_EQ(ProfileBase("data", c.user, c.test, stamp), "data/" + name);
+    EXPECT_LE(name.size() + 4, 255u) << "with \".css\" or \".tmp\"";
+    EXPECT_TRUE(IsUtf8(name));
+
+    TempFolder folder;
+    ProfileValues values = SampleValues();
+    values.userName = c.user;
+    values.testName = c.test;
+    const SaveResult result = WriteProfile(folder.path().string(), values, kDate, kTime);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{name + ".css"});
+    const ProfileLines lines = ReadProfile(result.profilePath, cifratura::Create(kCipherSeed));
+    EXPECT_EQ(lines[kUserSlot], c.user);
+    EXPECT_EQ(lines[kTestSlot], c.test);
+    EXPECT_TRUE(ProfilePasses(lines));
+  }
 }
 
 ProfileLines Deciphered(const std::vector<std::string>& lines) {

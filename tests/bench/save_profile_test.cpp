@@ -3,9 +3,12 @@
 #include "bench/save_profile.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <cctype>
 #include <cerrno>
 #include <ctime>
@@ -38,6 +41,21 @@ const QString kNameDialog = "User Name And Test Name";
 QAbstractButton* OnlyButton(QWidget* window) {
   auto buttons = ChildrenInOrder<QAbstractButton>(window);
   return buttons.size() == 1 ? buttons[0] : nullptr;
+}
+
+/// Answers a box as a keyboard user does: Space on the control that has the
+/// focus, which is to be the box's OK button from the start.
+void PressSpaceOnOk(QWidget* box) {
+  QAbstractButton* ok = OnlyButton(box);
+  ASSERT_NE(ok, nullptr);
+  // The window system activates the box in its own time.
+  if (!QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }, 20000)) {
+    QWidget* focus = QApplication::focusWidget();
+    ADD_FAILURE() << "the focus is on " << (focus ? focus->metaObject()->className() : "nothing") << ", not on OK";
+    Click(ok);
+    return;
+  }
+  QTest::keyClick(ok, Qt::Key_Space);
 }
 
 /// True when the name is the prefix followed by a stamp and ".css":
@@ -97,14 +115,14 @@ class SaveProfileTest : public DialogTest {
 
 // Names as a real user types them: Latin-1 letters are kept one byte per
 // character in the profile and written in UTF-8 into the file name; a
-// character beyond Latin-1 is kept as "?" by the name fields.
+// character beyond Latin-1 is refused by the name fields.
 TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
-  ScriptNameDialog(QString::fromUtf8("José Müller"), QString::fromUtf8("grüße ærø 日本"));
+  ScriptNameDialog(QString::fromUtf8("José Müller"), QString::fromUtf8("grüße ærø 日本 ok"));
   SaveProfile();
   ASSERT_TRUE(ScriptDone());
 
   const std::string user = "Jos\xE9 M\xFCller";
-  const std::string test = "gr\xFC\xDF" "e \xE6r\xF8 ??";
+  const std::string test = "gr\xFC\xDF" "e \xE6r\xF8  ok";
   const std::vector<std::string> files = EntriesIn("data");
   ASSERT_EQ(files.size(), 1u) << "the temporary file is gone";
   EXPECT_TRUE(IsStampedProfile(files[0], platform::Utf8FromLatin1(user + "_" + test + "__"))) << files[0];
@@ -112,7 +130,7 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
   const QStringList listed = QDir("data").entryList(QDir::Files);
   ASSERT_EQ(listed.size(), 1);
   EXPECT_EQ(listed[0].toUtf8().toStdString(), files[0]);
-  EXPECT_TRUE(listed[0].startsWith(QString::fromUtf8("José Müller_grüße ærø ??__")));
+  EXPECT_TRUE(listed[0].startsWith(QString::fromUtf8("José Müller_grüße ærø  ok__")));
   const fs::path profile = folder_ / "data" / files[0];
   const std::vector<std::string> expected = ExpectedLines(user, test);
   EXPECT_EQ(DecipheredLines(profile), expected);
@@ -125,7 +143,7 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
   platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest&) { return profile.string(); });
   Script({{"Vantorin View  -  Test Name", [&] {
              QWidget* view = FindWindow("Vantorin View");
-             EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Vantorin View  -  Test Name  << grüße ærø ?? >>"));
+             EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Vantorin View  -  Test Name  << grüße ærø  ok >>"));
              auto fields = ChildrenInOrder<QLineEdit>(view);
              ASSERT_EQ(fields.size(), 16u);
              for (std::size_t row = 0; row < 13; ++row)
@@ -133,6 +151,71 @@ TEST_F(SaveProfileTest, SavedProfileHoldsItsEighteenLinesAndShowsInTheView) {
              EXPECT_EQ(Named<QLineEdit>(view, "Vantorin Level")->text(), "4");
              EXPECT_EQ(Named<QLineEdit>(view, "User Name")->text(), QString::fromUtf8("José Müller"));
              EXPECT_EQ(Named<QLineEdit>(view, "Elapsed time")->text(), "01:02:03:45");
+             CloseBox(view);
+           }}});
+  LoadProfile();
+  platform::testing::SetRequestFileAnswer(nullptr);
+  EXPECT_TRUE(ScriptDone());
+}
+
+// A field refuses what a byte cannot hold, typed or pasted, so what the
+// fields show as OK is pressed is what the profile keeps, letter for letter.
+TEST_F(SaveProfileTest, NamesAreSavedExactlyAsTheFieldsShowThem) {
+  const QString mixed = QString::fromUtf8("Zo\u00EB\u65E5\u672C\u8A9Ex");
+  auto field = [](const char* name) { return Named<QLineEdit>(FindWindow(kNameDialog), name); };
+  QString shownUser, shownTest;
+  Script({{kNameDialog, [&] {
+             QApplication::clipboard()->setText(mixed);
+             Type(field("User Name"), mixed);
+             QTest::keyClick(field("User Name"), Qt::Key_V, Qt::ControlModifier);
+             QTest::keyClick(field("Test Name"), Qt::Key_V, Qt::ControlModifier);
+             Type(field("Test Name"), mixed);
+           }},
+          {kNameDialog, [&] {
+             shownUser = field("User Name")->text();
+             shownTest = field("Test Name")->text();
+             Click(Named<QAbstractButton>(FindWindow(kNameDialog), "OK"));
+           }}});
+  SaveProfile();
+  ASSERT_TRUE(ScriptDone()) << "OK was not enabled";
+  EXPECT_EQ(shownUser, QString::fromUtf8("Zo\u00EBx"));
+  EXPECT_EQ(shownTest, QString::fromUtf8("Zo\u00EBx"));
+  const std::vector<std::string> files = EntriesIn("data");
+  ASSERT_EQ(files.size(), 1u);
+  const std::vector<std::string> lines = DecipheredLines(folder_ / "data" / files[0]);
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(QString::fromLatin1(lines[15]), shownUser);
+  EXPECT_EQ(QString::fromLatin1(lines[16]), shownTest);
+}
+
+// Names longer than a file name holds: the profile is saved under a
+// shortened name that the Load requester lists, and keeps them whole.
+TEST_F(SaveProfileTest, LongNamesSaveUnderAShortenedFileNameAndLoad) {
+  const QString user(300, QLatin1Char('a'));
+  const QString test(120, QChar(0xE9));
+  ScriptNameDialog(user, test);
+  SaveProfile();
+  ASSERT_TRUE(ScriptDone());
+
+  const std::vector<std::string> files = EntriesIn("data");
+  ASSERT_EQ(files.size(), 1u) << "the temporary file is gone";
+  EXPECT_LE(files[0].size(), 255u);
+  EXPECT_TRUE(IsStampedProfile(files[0], std::string(114, 'a') + "_" +
+                                             platform::Utf8FromLatin1(std::string(57, '\xE9')) + "__"))
+      << files[0];
+  const QStringList listed = QDir("data").entryList(QDir::Files);
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_EQ(listed[0].toUtf8().toStdString(), files[0]);
+  const fs::path profile = folder_ / "data" / files[0];
+  EXPECT_EQ(DecipheredLines(profile), ExpectedLines(user.toLatin1().toStdString(), test.toLatin1().toStdString()));
+
+  platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest&) {
+    return (fs::path("data") / listed[0].toStdString()).string();
+  });
+  Script({{"Vantorin View  -  Test Name", [&] {
+             QWidget* view = FindWindow("Vantorin View");
+             EXPECT_EQ(view->windowTitle(), "Vantorin View  -  Test Name  << " + test + " >>");
+             EXPECT_EQ(Named<QLineEdit>(view, "User Name")->text(), user);
              CloseBox(view);
            }}});
   LoadProfile();
@@ -162,7 +245,7 @@ TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
              EXPECT_TRUE(message.contains("\"data\"")) << message.toStdString();
              EXPECT_TRUE(message.contains("No such file or directory")) << message.toStdString();
              EXPECT_EQ(platform::GadgetText(saveButton), "Save") << "no acknowledgement";
-             Click(OnlyButton(box));
+             PressSpaceOnOk(box);
            }}});
   SaveProfile();
   EXPECT_TRUE(ScriptDone());
@@ -236,7 +319,7 @@ TEST_F(SaveProfileTest, PlainCopyThatStaysIsReportedAsSavedNeverAsNotSaved) {
              EXPECT_TRUE(message.startsWith("The profile is saved")) << message.toStdString();
              EXPECT_TRUE(message.contains(QString::fromUtf8("\"data/José_run__"))) << message.toStdString();
              EXPECT_TRUE(message.contains(".tmp\" cannot be removed: Permission denied")) << message.toStdString();
-             Click(OnlyButton(box));
+             PressSpaceOnOk(box);
            }}});
   SaveProfile();
   testing::SetFileRemover(nullptr);

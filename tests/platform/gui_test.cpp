@@ -94,20 +94,54 @@ TEST_F(GuiTest, EveryUserEditOfATextFieldIsOneActionAndProgramTextNone) {
   edit->clear();
   QTest::keyClicks(edit, "abcd");
   EXPECT_EQ(TakeEvents(), Events(4, one.front()));
-  EXPECT_EQ(TextFieldText(field), "abcd");
+  EXPECT_EQ(GadgetText(field), "abcd");
 
   QApplication::clipboard()->setText(QStringLiteral("a long pasted name"));
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(TakeEvents(), one);
-  EXPECT_EQ(TextFieldText(field), "abcda long pasted name");
+  EXPECT_EQ(GadgetText(field), "abcda long pasted name");
 
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(TakeEvents(), one);
-  EXPECT_EQ(TextFieldText(field), "");
+  EXPECT_EQ(GadgetText(field), "");
 
   QTest::keyClick(edit, Qt::Key_Backspace);  // nothing to delete: no edit
   EXPECT_TRUE(TakeEvents().empty());
+}
+
+// The program keeps a field's text one byte per character: the field takes
+// only what a byte holds, so that it never shows what would not be kept. A
+// refused edit changes nothing and posts nothing; the rest of the text, and
+// the edits that bring only such characters, go on as before.
+TEST_F(GuiTest, TextFieldTakesOnlyCharactersThatAByteHolds) {
+  Gadget* field = CreateTextField(10, 10, 200, 20, window_);
+  auto* edit = Widget<QLineEdit>(field);
+  const Events one{{EVENT_GADGETACTION, field}};
+  const QString mixed = QString::fromUtf8("Zo\u00EB\u65E5\u672C\u8A9Ex");
+
+  // QTest's key codes cover ASCII only; each character comes as the text of
+  // a key without a code, as a keyboard layout or input method sends it.
+  for (QChar c : mixed) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  EXPECT_EQ(edit->text(), QString::fromUtf8("Zo\u00EBx"));
+  EXPECT_EQ(GadgetText(field), "Zo\xEBx");
+  EXPECT_EQ(TakeEvents(), Events(4, one.front()));
+
+  // A paste that holds any such character is refused whole.
+  for (const QString& pasted : {mixed, QString::fromUtf8("\u2018quoted\u2019"), QString::fromUtf8("\u20AC")}) {
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Zo\u00EBx")) << pasted.toStdString();
+    EXPECT_TRUE(TakeEvents().empty()) << pasted.toStdString();
+  }
+
+  QApplication::clipboard()->setText(QString::fromUtf8(" \u00C5se \u00FF"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(TakeEvents(), one);
+  EXPECT_EQ(GadgetText(field), "Zo\xEBx \xC5se \xFF");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);  // the refused edits left no step to undo
+  EXPECT_EQ(TakeEvents(), one);
+  EXPECT_EQ(GadgetText(field), "Zo\xEBx");
 }
 
 TEST_F(GuiTest, TextAreaShowsCrAsLineBreakAndPostsForUserEditsOnly) {
@@ -398,7 +432,7 @@ TEST_F(GuiTest, DisabledPanelTakesNoInputAndKeepsItsControlsReadable) {
   ActivateGadget(field);
   EXPECT_FALSE(Widget<QLineEdit>(field)->hasFocus());
   for (char c : std::string("123")) QTest::keyClick(handle, c);
-  EXPECT_EQ(TextFieldText(field), "55394685");
+  EXPECT_EQ(GadgetText(field), "55394685");
   QTest::mouseClick(handle, Qt::LeftButton, {}, at(button));
   EXPECT_TRUE(TakeEvents().empty());
 
