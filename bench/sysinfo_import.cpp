@@ -161,11 +161,11 @@ void ImportSystemInfoAtStartUp() {
   // windows are drawn meanwhile.
   const platform::FileLock turn(kTurnPath, giveUpMs, platform::Pump);
   if (turn.TimedOut()) {
-    // The holder has kept the turn for longer than an import takes: it is
-    // stopped or hangs. The file may be the one it waits for, so this
-    // program deletes nothing; it reads the file when one is there (this
-    // machine's facts, and whole, since the tool renames it into place),
-    // else starts the tool as usual.
+    // The holder has kept the turn for the whole give-up time: it is stopped
+    // or hangs, or its tool writes nothing. The file may be the one it waits
+    // for, so this program deletes nothing; it reads the file when one is
+    // there (this machine's facts, and whole, since the tool renames it into
+    // place), else starts the tool as usual.
     ImportSystemInfo();
     return;
   }
