@@ -2,6 +2,7 @@
 /// waits, the read into `infoLines` and the parse of the thirteen facts.
 #include "bench/sysinfo_import.hpp"
 
+#include <chrono>
 #include <iterator>
 #include <string>
 
@@ -19,14 +20,15 @@ namespace {
 constexpr const char* kInfoPath = "data/system.kelu";
 constexpr const char* kTool = "kelu5.exe";
 // Stays in data/ for good; no profile name (".css", ".tmp") can take it.
-constexpr const char* kLockPath = "data/system.kelu.lock";
+constexpr const char* kTurnPath = "data/system.kelu.lock";
 
 // The tool gets 4.5 s to start and write; after that the file is probed
 // every 2.5 s, and read 2.5 s after the first probe that finds it.
 constexpr int kFirstWaitMs = 4500;
 constexpr int kPollWaitMs = 2500;
 // A started tool that writes nothing must not hold start-up for ever: polling
-// stops once the waits reach 30 s, and start-up goes on without facts.
+// stops once the waits reach 30 s, and start-up goes on without facts. A
+// second program of the folder waits as long at most for its turn.
 constexpr int kGiveUpMs = 30000;
 
 int firstWaitMs = kFirstWaitMs;
@@ -70,20 +72,32 @@ bool Probe() {
   return true;
 }
 
-/// Starts the tool when the file is not there yet and waits for it.
+/// Sleeps ms milliseconds, the same whether the tool runs or has ended with
+/// its file in place (whole: it is renamed into place, then the tool ends).
+/// False, as soon as it shows, when the tool has ended without leaving the
+/// file: nothing will write it then.
+bool WaitForTool(const platform::StartedProgram& tool, int ms) {
+  const auto start = std::chrono::steady_clock::now();
+  if (!tool.WaitForEnd(ms)) return true;
+  if (!Probe()) return false;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  platform::Delay(ms - static_cast<int>(waited.count()));
+  return true;
+}
+
+/// Starts the tool when the file is not there yet and waits for it, until it
+/// comes, the tool has ended without it, or the waits reach the give-up time.
+/// A kelu5.exe that is missing or not executable starts nothing and counts as
+/// ended: start-up goes on at once.
 void WaitForFile() {
   if (Probe()) return;
-  // A kelu5.exe that is missing or not executable is no program to the
-  // opener, which would hand it to the browser instead; nothing can write the
-  // file then, so start-up goes on at once without waiting for it.
-  if (!platform::IsLocalProgram(kTool)) return;
-  platform::OpenURL(kTool);
-  platform::Delay(firstWaitMs);
+  const platform::StartedProgram tool = platform::StartProgram(kTool);
+  if (!WaitForTool(tool, firstWaitMs)) return;
   int waited = firstWaitMs;
   bool found = false;
   while (!found && waited < giveUpMs) {
     found = Probe();
-    platform::Delay(pollWaitMs);
+    if (!WaitForTool(tool, pollWaitMs)) return;
     waited += pollWaitMs;
   }
 }
@@ -140,11 +154,21 @@ void ImportSystemInfo() {
 }
 
 void ImportSystemInfoAtStartUp() {
-  // The lock covers the file's whole life, from the first delete to the
+  // The turn covers the file's whole life, from the first delete to the
   // last, so that neither program deletes or reads the other's file; it is
   // released as soon as the file is gone, not after the fade of the main
-  // window, so a second program waits no longer than for this import.
-  const platform::FileLock oneAtATime(kLockPath);
+  // window, so a second program waits no longer than for this import. The
+  // windows are drawn meanwhile.
+  const platform::FileLock turn(kTurnPath, giveUpMs, platform::Pump);
+  if (turn.TimedOut()) {
+    // The holder has kept the turn for the whole give-up time: it is stopped
+    // or hangs, or its tool writes nothing. The file may be the one it waits
+    // for, so this program deletes nothing; it reads the file when one is
+    // there (this machine's facts, and whole, since the tool renames it into
+    // place), else starts the tool as usual.
+    ImportSystemInfo();
+    return;
+  }
   DeleteSystemInfoFile();
   ImportSystemInfo();
   DeleteSystemInfoFile();

@@ -7,14 +7,15 @@ namespace vantorin {
 
 /// The whole import, once per process at start-up. When the file never comes
 /// the import gives up after a bounded wait, and at once when kelu5.exe could
-/// not be started, and leaves the facts empty.
+/// not be started or has ended without writing it, and leaves the facts empty.
 void ImportSystemInfo();
 
 /// Start-up's import, for one program at a time in this folder (two programs
 /// share data/system.kelu): waits while another program of the folder runs
-/// it, then deletes a file left by an earlier run, imports, and deletes the
-/// file it read. Without data/, or where the lock cannot be taken, it goes on
-/// unlocked.
+/// it, pumping, then deletes a file left by an earlier run, imports, and
+/// deletes the file it read. Without data/, or where the lock cannot be
+/// taken, it goes on unlocked. When another program keeps the turn for the
+/// whole give-up time, it imports beside it and deletes nothing.
 void ImportSystemInfoAtStartUp();
 
 }  // namespace vantorin

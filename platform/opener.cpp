@@ -1,12 +1,16 @@
 /// @brief OpenURL: hands web addresses, files and programs to the desktop
-/// without a shell and without waiting.
+/// without a shell and without waiting; StartProgram, which tells when the
+/// program has ended.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -18,12 +22,29 @@ extern char** environ;
 
 namespace platform {
 
+struct StartedProgram::State {
+  std::mutex mutex;
+  std::condition_variable end;
+  bool ended = false;
+};
+
 namespace {
 
 std::mutex recorderMutex;
 std::function<void(const std::string&)> recorder;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Texts that go to the opener as they stand, whatever files there are.
+bool IsAddress(const std::string& text) {
+  return StartsWith(text, "http:") || StartsWith(text, "https:") || StartsWith(text, "file:");
+}
+
+std::shared_ptr<StartedProgram::State> EndedProgram() {
+  auto state = std::make_shared<StartedProgram::State>();
+  state->ended = true;
+  return state;
+}
 
 // A file URL that the opener reads back as exactly this path: every byte
 // outside the unreserved characters and "/" is percent-encoded, so blanks,
@@ -48,8 +69,10 @@ std::string FileURL(const std::filesystem::path& path) {
 }
 
 // Starts a program and reaps it on a thread of its own, so the caller never
-// waits and no ended child stays behind as a zombie.
-void Start(const std::string& program, const std::string* argument, bool searchPath) {
+// waits and no ended child stays behind as a zombie; the state learns of the
+// end. A program that cannot be started has ended at once.
+std::shared_ptr<StartedProgram::State> Start(const std::string& program, const std::string* argument,
+                                             bool searchPath) {
   std::string name = program;
   char* argv[] = {name.data(), nullptr, nullptr};
   std::string arg;
@@ -60,8 +83,27 @@ void Start(const std::string& program, const std::string* argument, bool searchP
   pid_t pid = 0;
   int failed = searchPath ? ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ)
                           : ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (failed != 0) return;
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+  if (failed != 0) return EndedProgram();
+  auto state = std::make_shared<StartedProgram::State>();
+  std::thread([pid, state] {
+    ::waitpid(pid, nullptr, 0);
+    std::lock_guard lock(state->mutex);
+    state->ended = true;
+    state->end.notify_all();
+  }).detach();
+  return state;
+}
+
+// Hands the argument to the test recorder when one is set; true when it did.
+bool Recorded(const std::string& argument) {
+  std::function<void(const std::string&)> record;
+  {
+    std::lock_guard lock(recorderMutex);
+    record = recorder;
+  }
+  if (!record) return false;
+  record(argument);
+  return true;
 }
 
 }  // namespace
@@ -72,37 +114,36 @@ bool IsLocalProgram(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.c_str(), X_OK) == 0;
 }
 
+bool StartedProgram::WaitForEnd(int ms) const {
+  std::unique_lock lock(state_->mutex);
+  return state_->end.wait_for(lock, std::chrono::milliseconds(ms > 0 ? ms : 0), [this] { return state_->ended; });
+}
+
+StartedProgram StartProgram(const std::string& name) {
+  if (!IsLocalProgram(name)) return StartedProgram(EndedProgram());
+  std::error_code error;
+  const std::string path = (std::filesystem::current_path(error) / name).string();
+  if (Recorded(path)) return StartedProgram(std::make_shared<StartedProgram::State>());
+  return StartedProgram(Start(path, nullptr, false));
+}
+
 void OpenURL(const std::string& url) {
+  if (!IsAddress(url) && IsLocalProgram(url)) {
+    StartProgram(url);
+    return;
+  }
   std::string argument;
-  bool program = false;
   namespace fs = std::filesystem;
   std::error_code error;
-  if (StartsWith(url, "http:") || StartsWith(url, "https:") || StartsWith(url, "file:")) {
+  if (IsAddress(url)) {
     argument = url;
-  } else if (IsLocalProgram(url)) {
-    program = true;
-    argument = (fs::current_path(error) / url).string();
   } else if (!url.empty() && fs::exists(url, error)) {
     // The path as it stands: "\" is part of a Linux file name.
     argument = FileURL(fs::absolute(url, error).lexically_normal());
   } else {
     argument = "http:" + url;
   }
-
-  std::function<void(const std::string&)> record;
-  {
-    std::lock_guard lock(recorderMutex);
-    record = recorder;
-  }
-  if (record) {
-    record(argument);
-    return;
-  }
-  if (program) {
-    Start(argument, nullptr, false);
-  } else {
-    Start("xdg-open", &argument, true);
-  }
+  if (!Recorded(argument)) Start("xdg-open", &argument, true);
 }
 
 namespace testing {

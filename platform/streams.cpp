@@ -1,13 +1,17 @@
 /// @brief File streams over POSIX file descriptors, buffered both ways, with
-/// the programs' text-line rules.
+/// the programs' text-line rules; file locks.
 #include "platform/streams.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -202,6 +206,41 @@ bool DeleteFile(const std::string& path) {
   if (IsMissing(path)) return true;
   errno = error;
   return false;
+}
+
+namespace {
+// Often enough that a lock let go is taken soon and the caller's windows stay
+// drawn; seldom enough to cost nothing.
+constexpr int kLockRetryMs = 100;
+}  // namespace
+
+FileLock::FileLock(const std::string& path, int waitMs, const std::function<void()>& meanwhile) {
+  // Read-only is enough for flock, and opens a lock file that another user
+  // created; close-on-exec keeps it from the programs this one starts.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) {
+      if (meanwhile) meanwhile();
+      const auto left = deadline - std::chrono::steady_clock::now();
+      if (left > std::chrono::steady_clock::duration::zero()) {
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            left, std::chrono::milliseconds(kLockRetryMs)));
+        continue;
+      }
+      timedOut_ = true;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+// Closing the only descriptor of the open file releases its lock.
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace platform

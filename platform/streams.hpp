@@ -1,4 +1,4 @@
-/// @brief File streams with the programs' text-line rules.
+/// @brief File streams with the programs' text-line rules, and file locks.
 ///
 /// Writing: each character is one byte (the low 8 bits of its code), every
 /// line ends with CR LF. Reading: a line ends at LF, at a NUL byte or at the
@@ -9,6 +9,7 @@
 /// programs' own goes through NativePath first.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,5 +50,29 @@ bool CloseFile(StreamPtr& stream);
 /// Removes a file. True when afterwards no file of that name exists; when
 /// false, errno says why.
 bool DeleteFile(const std::string& path);
+
+/// An exclusive lock on a file, for one program at a time among processes
+/// that lock the same file. The constructor takes it when no other holds it;
+/// while another does, it calls `meanwhile` (when given) and tries again about
+/// every 100 ms, for at most waitMs milliseconds. The destructor releases it.
+/// The kernel drops the lock when the process ends, also in a crash or a
+/// kill, and programs started meanwhile do not inherit it. Never delete the
+/// file: a later opener would lock a new file beside a holder of the old one.
+/// Not held when the file cannot be opened (no folder, created when missing)
+/// or locked, nor when another held it for the whole wait (TimedOut).
+class FileLock {
+ public:
+  FileLock(const std::string& path, int waitMs, const std::function<void()>& meanwhile = {});
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+  /// Another process held the lock for the whole wait.
+  bool TimedOut() const { return timedOut_; }
+
+ private:
+  int fd_ = -1;
+  bool timedOut_ = false;
+};
 
 }  // namespace platform

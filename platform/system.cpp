@@ -1,12 +1,9 @@
-/// @brief Clock, sleeps, date and time, file locks, run-time errors and
-/// processor exceptions.
+/// @brief Clock, sleeps, date and time, run-time errors and processor
+/// exceptions.
 #include "platform/system.hpp"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -62,24 +59,6 @@ std::string TimeText(const std::tm& t) {
 DateAndTime CurrentDateAndTime() {
   const std::tm now = LocalNow();
   return {DateText(now), TimeText(now)};
-}
-
-FileLock::FileLock(const std::string& path) {
-  // Read-only is enough for flock, and opens a lock file that another user
-  // created; close-on-exec keeps it from the programs this one starts.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) return;
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-}
-
-// Closing the only descriptor of the open file releases its lock.
-FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 void RuntimeError(const std::string& text) {

@@ -1,8 +1,9 @@
-/// @brief Clock, sleeps, date and time, the shell opener, file locks, errors
-/// and processor exceptions.
+/// @brief Clock, sleeps, date and time, the shell opener and started
+/// programs, errors and processor exceptions.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -34,24 +35,24 @@ void OpenURL(const std::string& url);
 /// file without its execute bit is no program and would go to the opener.
 bool IsLocalProgram(const std::string& name);
 
-/// An exclusive lock on a file, for one program at a time among processes
-/// that lock the same file: the constructor waits until no other holds it,
-/// creating the file when it is missing; the destructor releases it. The
-/// kernel drops the lock when the process ends, also in a crash or a kill,
-/// and programs started meanwhile do not inherit it. Never delete the file:
-/// a later opener would lock a new file beside a holder of the old one.
-/// Not held when the file cannot be opened (no folder) or locked.
-class FileLock {
+/// A program started by StartProgram. Copies share the program.
+class StartedProgram {
  public:
-  explicit FileLock(const std::string& path);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
+  struct State;
+  explicit StartedProgram(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  /// Waits at most ms milliseconds (none for 0) for the program to end; true
+  /// once it has ended, and at once for a program that was never started.
+  bool WaitForEnd(int ms) const;
 
  private:
-  int fd_ = -1;
+  std::shared_ptr<State> state_;
 };
+/// Starts a program of the current folder (IsLocalProgram) as OpenURL does,
+/// and reaps it on a thread of its own as OpenURL does, but lets the caller
+/// learn when it has ended. Any other name starts nothing (the opener is
+/// never asked) and gives a program that has ended. Under the OpenURL
+/// recorder, the program's full path is recorded and the program never ends.
+StartedProgram StartProgram(const std::string& name);
 
 /// Writes the text unchanged to standard error (no line end added) and ends
 /// the process with exit status -1 (255).

@@ -29,9 +29,10 @@ struct FileRequest {
 /// While set, RequestFile asks this function instead of showing a dialog.
 void SetRequestFileAnswer(std::function<std::string(const FileRequest&)> answer);
 
-/// While set, OpenURL hands its argument (after its rules) to the recorder
-/// instead of starting anything: the opener's argument, or for a program of
-/// the current folder its full path. An empty function restores it.
+/// While set, OpenURL and StartProgram hand their argument (after their
+/// rules) to the recorder instead of starting anything: the opener's
+/// argument, or for a program of the current folder its full path; such a
+/// program never ends. An empty function restores it.
 void SetOpenURLRecorder(std::function<void(const std::string&)> recorder);
 
 }  // namespace platform::testing

@@ -1,8 +1,8 @@
 /// @brief The system-information import: which values a file yields, the
 /// pass structure and its pumps, starting and waiting for kelu5.exe, and
 /// start-up's import: the deletion of a file left by an earlier run and of
-/// the file read, one program at a time per folder. Each test runs in a fresh
-/// current folder that holds "data".
+/// the file read, one program at a time per folder, with a bounded wait for
+/// the turn. Each test runs in a fresh current folder that holds "data".
 #include "bench/sysinfo_import.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "bench/app_state.hpp"
 #include "bench/testing.hpp"
 #include "platform/events.hpp"
+#include "platform/streams.hpp"
 #include "platform/system.hpp"
 #include "platform/testing.hpp"
 #include "tests/support/files.hpp"
@@ -283,6 +284,60 @@ TEST_F(SysinfoImport, GivesUpWhenTheFileNeverComes) {
   for (const auto& line : infoLines) EXPECT_EQ(line, "");
 }
 
+/// A real kelu5.exe stand-in, started as the program starts it.
+void PutScript(const std::string& body) {
+  testing::WriteBytes("kelu5.exe", "#!/bin/sh\n" + body);
+  fs::permissions("kelu5.exe", fs::perms::owner_all);
+}
+
+TEST_F(SysinfoImport, StopsWaitingOnceTheToolHasEndedWithoutItsFile) {
+  platform::testing::SetOpenURLRecorder({});
+  const struct {
+    const char* what;
+    std::function<void()> put;
+  } cases[] = {
+      {"a tool that ends at once", [] { PutScript("exit 0\n"); }},
+      {"the real tool where data is no folder",
+       [] {
+         fs::copy_file(KELU_PROGRAM, "kelu5.exe");
+         fs::remove_all("data");
+         testing::WriteBytes("data", "");
+       }},
+  };
+  // Waits that would not end within the bound below if the import waited
+  // them out while the tool had ended.
+  constexpr int kWaitMs = 20000;
+  testing::SetImportTiming(kWaitMs, kWaitMs, 2 * kWaitMs);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.put();
+    const auto start = std::chrono::steady_clock::now();
+    ImportSystemInfo();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs))
+        << "waited for a tool that had ended";
+    ExpectValues({});
+    fs::remove_all("kelu5.exe");
+    fs::remove_all("data");
+    fs::create_directory("data");
+  }
+}
+
+TEST_F(SysinfoImport, ReadsTheFileOfAToolThatEndedAfterWritingIt) {
+  platform::testing::SetOpenURLRecorder({});
+  // As the real tool: under a temporary name, renamed into place.
+  PutScript(
+      "printf 'OS Name   :   \\r\\nDebian\\r\\n' > data/system.kelu.tmp\n"
+      "mv data/system.kelu.tmp data/system.kelu\n");
+  constexpr int kFirstWaitMs = 1000, kPollWaitMs = 1000;
+  testing::SetImportTiming(kFirstWaitMs, kPollWaitMs, 600'000);
+  const auto start = std::chrono::steady_clock::now();
+  ImportSystemInfo();
+  ExpectValues({{4, "Debian"}});
+  // The file there, the waits are those of a running tool: the first, then
+  // one after the probe that found it.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kFirstWaitMs + kPollWaitMs));
+}
+
 TEST_F(SysinfoImport, ToolThatCannotBeStartedIsNotWaitedFor) {
   const struct {
     const char* what;
@@ -346,7 +401,7 @@ TEST_F(SysinfoImport, StartUpImportWaitsForTheImportOfAnotherProgramInTheFolder)
   const std::string othersFile = CrLfLines({"OS Name   :   ", "the other program's"});
   WriteInfoFile(othersFile);
   // The other program, amid its import: a lock of its own open file.
-  std::optional<platform::FileLock> other(std::in_place, kLockFile);
+  std::optional<platform::FileLock> other(std::in_place, kLockFile, 0);
   ASSERT_TRUE(other->Held());
   std::atomic<bool> othersFileKept{false};
   std::thread otherProgram([&] {
@@ -355,14 +410,56 @@ TEST_F(SysinfoImport, StartUpImportWaitsForTheImportOfAnotherProgramInTheFolder)
     fs::remove("data/system.kelu");
     other.reset();
   });
-  ::alarm(30);  // a lock that is never let go would block this import for good
+  testing::SetImportTiming(1, 1, 600'000);  // the turn is waited for while the other works
   ImportSystemInfoAtStartUp();
-  ::alarm(0);
   otherProgram.join();
   EXPECT_TRUE(othersFileKept) << "the other program's file was deleted or replaced while it held the lock";
   EXPECT_EQ(started_.size(), 1u);
   ExpectValues({{4, "this program's"}});
   EXPECT_FALSE(fs::exists("data/system.kelu"));
+}
+
+/// A program that keeps the turn (stopped, say) holds up the next one only
+/// for the give-up time, with its windows drawn meanwhile; the next imports
+/// beside it and deletes nothing, since the file may be the one the holder
+/// waits for.
+TEST_F(SysinfoImport, StartUpImportGoesOnWhenAnotherProgramKeepsTheTurn) {
+  PutTool();
+  const platform::FileLock other(kLockFile, 0);
+  ASSERT_TRUE(other.Held());
+  const std::string othersFile = CrLfLines({"OS Name   :   ", "the other program's"});
+  const struct {
+    const char* what;
+    bool othersFileThere;
+    std::size_t started;
+    const char* facts;
+  } cases[] = {
+      {"the holder's file there: read, and kept", true, 0, "the other program's"},
+      {"no file: the tool started", false, 1, "this program's"},
+  };
+  onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "this program's"})); };
+  testing::SetImportTiming(1, 1, 300);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("data/system.kelu");
+    if (c.othersFileThere) WriteInfoFile(othersFile);
+    started_.clear();
+    infoValues.fill("");
+    infoDisplay.fill("");
+    // The import's own pumps, two for the two-line file, and those of the
+    // wait, which draw the windows.
+    constexpr int kQueued = 1000;
+    platform::ClearEvents();
+    for (int k = 0; k < kQueued; ++k) platform::PostEvent(platform::EVENT_TIMERTICK, nullptr);
+    ImportSystemInfoAtStartUp();
+    EXPECT_GT(kQueued - platform::QueuedEvents(), 4) << "no pump while waiting for the turn";
+    platform::ClearEvents();
+    EXPECT_EQ(started_.size(), c.started);
+    ExpectValues({{4, c.facts}});
+    if (c.othersFileThere) {
+      EXPECT_EQ(testing::ReadBytes("data/system.kelu"), othersFile);
+    }
+  }
 }
 
 /// A program killed amid its import leaves its lock file and perhaps its
@@ -395,9 +492,9 @@ TEST_F(SysinfoImport, StartUpImportIsNotHeldUpByAProgramKilledAmidItsImport) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
   onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "this program's"})); };
-  ::alarm(30);  // a lock the killed program left held would block for good
+  // The turn is waited for 20 ms at most: a lock that the killed program
+  // left held would make this import delete nothing and read its file.
   ImportSystemInfoAtStartUp();
-  ::alarm(0);
   EXPECT_EQ(started_.size(), 1u);
   ExpectValues({{4, "this program's"}});
 }

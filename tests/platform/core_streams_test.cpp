@@ -1,20 +1,27 @@
 /// @brief Text-line files: the reading and writing rules, opening modes,
-/// deletion, write errors, and bad input.
+/// deletion, write errors, and bad input; file locks.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "platform/streams.hpp"
+#include "platform/system.hpp"
 #include "platform/text.hpp"
 #include "tests/support/deadline.hpp"
 
@@ -29,8 +36,12 @@ class StreamsTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "vt-streams-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+    home_ = fs::current_path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -52,7 +63,7 @@ class StreamsTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
+  fs::path dir_, home_;
 };
 
 using LineList = std::vector<std::string>;
@@ -253,6 +264,92 @@ TEST_F(StreamsTest, WriteErrorsAreReported) {
   ASSERT_NE(full, nullptr);
   EXPECT_FALSE(WriteLine(*full, std::string(1 << 20, 'x')));
   EXPECT_FALSE(CloseFile(full));
+}
+
+TEST_F(StreamsTest, FileLockWaitsForAnotherHolderAtMostTheGivenTime) {
+  const std::string path = Path("program.lock");
+  int calls = 0;
+  const auto count = [&] { ++calls; };
+  {
+    const FileLock free(path, 0, count);
+    EXPECT_TRUE(free.Held());
+    EXPECT_FALSE(free.TimedOut());
+    EXPECT_EQ(calls, 0) << "a free lock is taken at once";
+  }
+  // Another holder: a lock of its own open file, as another program's.
+  std::optional<FileLock> other(std::in_place, path, 0);
+  ASSERT_TRUE(other->Held());
+  {
+    calls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const FileLock kept(path, 300, count);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_FALSE(kept.Held());
+    EXPECT_TRUE(kept.TimedOut());
+    EXPECT_GE(calls, 1) << "nothing done while waiting";
+  }
+  {
+    // Let go while this one waits: taken then, long before the wait's end.
+    calls = 0;
+    const FileLock later(path, 600'000, [&] {
+      if (++calls == 3) other.reset();
+    });
+    EXPECT_TRUE(later.Held());
+    EXPECT_FALSE(later.TimedOut());
+    EXPECT_EQ(calls, 3);
+  }
+}
+
+TEST_F(StreamsTest, FileLockOfAStoppedProcessIsWaitedForAndFreedWhenItIsKilled) {
+  const std::string path = Path("program.lock");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT, 0666);
+    const char byte = 1;
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  const bool locked = ::read(ready[0], &byte, 1) == 1;
+  ::close(ready[0]);
+  ::kill(holder, SIGSTOP);
+  std::optional<FileLock> waiting;
+  if (locked) waiting.emplace(path, 200);
+  ::kill(holder, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  ASSERT_TRUE(locked) << "the holder did not take the lock";
+  EXPECT_FALSE(waiting->Held());
+  EXPECT_TRUE(waiting->TimedOut());
+  const FileLock afterKill(path, 0);
+  EXPECT_TRUE(afterKill.Held()) << "the killed holder's lock was not dropped at once";
+}
+
+TEST_F(StreamsTest, StartedProgramsDoNotInheritAFileLock) {
+  fs::current_path(dir_);
+  // The program lists its open files; an inherited lock would outlive this
+  // program's release in it and hold up the next program of the folder.
+  Put("tool.exe", "#!/bin/sh\nls -l /proc/$$/fd > fds\n");
+  fs::permissions(Path("tool.exe"), fs::perms::owner_exec, fs::perm_options::add);
+  {
+    const FileLock lock(Path("program.lock"), 0);
+    ASSERT_TRUE(lock.Held());
+    EXPECT_TRUE(StartProgram("tool.exe").WaitForEnd(30'000)) << "the program did not end";
+  }
+  const std::string fds = Get("fds");
+  EXPECT_NE(fds.find("fds"), std::string::npos) << fds;
+  EXPECT_EQ(fds.find("program.lock"), std::string::npos) << fds;
+}
+
+TEST_F(StreamsTest, FileLockWithoutItsFolderIsNotHeldAndMakesNone) {
+  const FileLock lock(Path("data/program.lock"), 1000);
+  EXPECT_FALSE(lock.Held());
+  EXPECT_FALSE(lock.TimedOut());
+  EXPECT_FALSE(fs::exists(dir_ / "data"));
 }
 
 // Any bytes: reading never fails, and the lines are exactly the input split

@@ -1,5 +1,5 @@
 /// @brief Clock, date and time, run-time errors, processor exceptions, the
-/// shell opener's rules and file locks.
+/// shell opener's rules and started programs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,7 +144,14 @@ TEST_F(OpenURLTest, RuleTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Open(c.text), std::vector{c.argument});
-    EXPECT_EQ(IsLocalProgram(c.text), c.argument == here + "/kelu5.exe");
+    const bool program = c.argument == here + "/kelu5.exe";
+    EXPECT_EQ(IsLocalProgram(c.text), program);
+    // StartProgram starts only programs, never the opener; the recorder's
+    // program never ends, and nothing started has ended at once.
+    recorded_.clear();
+    const StartedProgram started = StartProgram(c.text);
+    EXPECT_EQ(recorded_, program ? std::vector{c.argument} : std::vector<std::string>{});
+    EXPECT_EQ(started.WaitForEnd(0), !program);
   }
 }
 
@@ -174,29 +180,25 @@ TEST_F(OpenURLTest, StartsALocalProgramInTheCurrentFolderWithoutWaiting) {
   EXPECT_FALSE(fs::exists(proc)) << "child " << pid << " not reaped";
 }
 
-TEST_F(OpenURLTest, StartedProgramsDoNotInheritAFileLock) {
+TEST_F(OpenURLTest, StartProgramTellsWhenTheProgramHasEnded) {
   platform::testing::SetOpenURLRecorder({});
-  // The program lists its open files; an inherited lock would outlive this
-  // program's release in it and hold up the next program of the folder.
-  Put("tool.exe", "#!/bin/sh\nls -l /proc/$$/fd > fds.tmp\nmv fds.tmp fds\n", true);
-  {
-    const FileLock lock("program.lock");
-    ASSERT_TRUE(lock.Held());
-    OpenURL("tool.exe");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists("fds") && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::ifstream in("fds");
-  const std::string fds{std::istreambuf_iterator<char>(in), {}};
-  EXPECT_NE(fds.find("fds.tmp"), std::string::npos) << fds;
-  EXPECT_EQ(fds.find("program.lock"), std::string::npos) << fds;
-}
-
-TEST_F(OpenURLTest, FileLockWithoutItsFolderIsNotHeldAndMakesNone) {
-  const FileLock lock("data/program.lock");
-  EXPECT_FALSE(lock.Held());
-  EXPECT_FALSE(fs::exists("data"));
+  // The program runs until the test lets it end.
+  Put("tool.exe", "#!/bin/sh\necho $$ > pid.tmp\nmv pid.tmp pid\nwhile [ ! -e go ]; do sleep 0.05; done\n", true);
+  const StartedProgram tool = StartProgram("tool.exe");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists("pid") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists("pid")) << "the program did not start";
+  EXPECT_FALSE(tool.WaitForEnd(0));
+  EXPECT_FALSE(tool.WaitForEnd(100)) << "ended while it still runs";
+  Put("go", "", false);
+  EXPECT_TRUE(tool.WaitForEnd(30000)) << "its end was not seen";
+  EXPECT_TRUE(StartedProgram(tool).WaitForEnd(0)) << "a copy tells the same";
+  // Ended means reaped: no zombie is left behind.
+  std::ifstream in("pid");
+  std::string pid;
+  in >> pid;
+  EXPECT_FALSE(fs::exists("/proc/" + pid)) << "child " << pid << " not reaped";
 }
 
 }  // namespace
