@@ -113,8 +113,6 @@ void RegisterIncbin(const std::string& name, const unsigned char* data, std::siz
 /// "incbin::NAME" decodes the embedded picture of that name anew at every
 /// call; null for an unknown name or a picture that does not decode.
 PixmapPtr LoadPixmap(const std::string& path);
-int PixmapWidth(const PixmapPtr& pixmap);
-int PixmapHeight(const PixmapPtr& pixmap);
 /// A window's icon, a panel's background tiled from the top-left, or a push
 /// button's face, centred, with no text.
 void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap);

@@ -33,6 +33,18 @@ class TextArea : public QPlainTextEdit {
  public:
   bool programEdit = false;
 
+  /// Marks the area's edits as the program's while it lives.
+  class ProgramEdit {
+   public:
+    explicit ProgramEdit(TextArea* area) : area_(area) { area_->programEdit = true; }
+    ~ProgramEdit() { area_->programEdit = false; }
+    ProgramEdit(const ProgramEdit&) = delete;
+    ProgramEdit& operator=(const ProgramEdit&) = delete;
+
+   private:
+    TextArea* area_;
+  };
+
   /// As the program left it: cursor at the start, nothing selected, not
   /// scrolled. Setting a text brings an area to this state.
   bool AtRest() const {
@@ -46,10 +58,9 @@ class TextArea : public QPlainTextEdit {
   QRect SetText(const QString& text) {
     const bool atRest = AtRest();
     if (atRest && !text.contains(QLatin1Char('\n'))) {
-      const QString old = toPlainText();
-      if (const std::optional<QRect> changed = line_.Show(text, contentOffset())) {
-        if (!changed->isEmpty()) ReplaceCharacters(old, text);
-        return *changed;
+      if (const std::optional<LineText::Change> change = line_.Show(text, contentOffset())) {
+        ReplaceCharacters(text, change->first, change->end);
+        return change->rect;
       }
     }
     line_.Reset();
@@ -60,7 +71,9 @@ class TextArea : public QPlainTextEdit {
 
   /// Shows a part of the viewport that SetText changed at once.
   void ShowChange(const QRect& changed) {
-    if (!line_.Flush(changed)) viewport()->repaint(changed);
+    if (line_.Flush(changed)) return;
+    viewport()->repaint(changed);
+    line_.Repainted();
   }
 
   /// Forgets the line's place, after the program changed the document.
@@ -82,44 +95,39 @@ class TextArea : public QPlainTextEdit {
 
  private:
   void Replace(const QString& text) {
-    programEdit = true;
+    const ProgramEdit edit(this);
     setPlainText(text);
-    programEdit = false;
   }
 
-  /// Puts the characters that LineText has just drawn into the document.
-  /// They keep the line's place and widths, so the area's own redraw of
-  /// the line, which the edit would ask for, is left out.
-  void ReplaceCharacters(const QString& old, const QString& text) {
-    qsizetype first = 0;
-    while (old[first] == text[first]) ++first;
-    qsizetype end = text.size();
-    while (old[end - 1] == text[end - 1]) --end;
+  /// Puts the characters [first, end) of `text`, which LineText has just
+  /// drawn, into the document. They keep the line's place and widths, so
+  /// the area's own redraw of the line, which the edit would ask for, is
+  /// left out.
+  void ReplaceCharacters(const QString& text, qsizetype first, qsizetype end) {
+    if (first == end) return;
     const QSignalBlocker quiet(document()->documentLayout());
     // As with setPlainText, a text set by the program is no step to undo.
     const bool undo = document()->isUndoRedoEnabled();
     document()->setUndoRedoEnabled(false);
-    programEdit = true;
-    QTextCursor cursor(document());
-    cursor.setPosition(static_cast<int>(first));
-    cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
-    cursor.insertText(text.mid(first, end - first));
-    programEdit = false;
+    {
+      const ProgramEdit edit(this);
+      // The new characters go in after the old ones, which then go: the
+      // area's cursor, at the start, stays there (a cursor where text is
+      // inserted moves past it), and the area at rest. One edit for the
+      // document's readers.
+      QTextCursor cursor(document());
+      cursor.beginEditBlock();
+      cursor.setPosition(static_cast<int>(end));
+      cursor.insertText(text.mid(first, end - first));
+      cursor.setPosition(static_cast<int>(first));
+      cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+      cursor.endEditBlock();
+    }
     document()->setUndoRedoEnabled(undo);
   }
 
   LineText line_{this};
-};
-
-class ProgramEdit {
- public:
-  explicit ProgramEdit(TextArea* area) : area_(area) { area_->programEdit = true; }
-  ~ProgramEdit() { area_->programEdit = false; }
-  ProgramEdit(const ProgramEdit&) = delete;
-  ProgramEdit& operator=(const ProgramEdit&) = delete;
-
- private:
-  TextArea* area_;
 };
 
 /// A CR, or CR LF, is a line break of a text area.
@@ -287,7 +295,7 @@ void AddTextAreaText(Gadget* area, const std::string& text) {
   if (!Live(area) || area->kind != Gadget::Kind::TextArea) return;
   auto* widget = static_cast<TextArea*>(area->widget);
   widget->ForgetLine();
-  ProgramEdit edit(widget);
+  const TextArea::ProgramEdit edit(widget);
   QTextCursor cursor(widget->document());
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(AreaText(text));

@@ -39,7 +39,7 @@ bool Covered(const QWidget* widget, QRect rect) {
 
 void LineText::Reset() {
   measured_ = false;
-  direct_ = false;
+  repainted_ = false;
 }
 
 bool LineText::Measure(QPointF origin) {
@@ -136,22 +136,23 @@ const QImage& LineText::Glyph(QChar c, const Cell& cell) {
   return *glyphs_.insert(key, inside ? wide.copy(room, 0, rect.width(), height_) : QImage());
 }
 
-std::optional<QRect> LineText::Show(const QString& text, QPointF origin) {
+std::optional<LineText::Change> LineText::Show(const QString& text, QPointF origin) {
   if (!measured_ && !Measure(origin)) return std::nullopt;
   if (text.size() != shown_.size()) return std::nullopt;
   const QFontMetricsF metrics(font_);
-  QRect changed;
+  Change change;
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] == shown_[i]) continue;
     const Cell& cell = cells_[static_cast<std::size_t>(i)];
     if (!SameAdvance(metrics.horizontalAdvance(text[i]), cell.advance) || Glyph(text[i], cell).isNull()) {
       return std::nullopt;
     }
-    changed |= CellRect(cell);
+    if (change.first == change.end) change.first = i;
+    change.end = i + 1;
+    change.rect |= CellRect(cell);
   }
-  if (changed.isEmpty()) return changed;
-  shown_ = text;
-  return changed;
+  if (change.first != change.end) shown_ = text;
+  return change;
 }
 
 void LineText::DrawCells(QPainter& painter, const QRect& rect, QPoint offset) {
@@ -182,11 +183,7 @@ bool LineText::Flush(const QRect& rect) {
   // Whatever reset the line (a new colour, font, size, state) may have left
   // the window's copy of the area waiting for a paint: the first text after
   // it goes through a repaint, which draws all that is waiting.
-  if (!direct_) {
-    direct_ = true;
-    return false;
-  }
-  if (Covered(viewport, rect)) return false;
+  if (!repainted_ || Covered(viewport, rect)) return false;
   const QPoint offset = viewport->mapTo(window, QPoint());
   const QRegion region(rect.translated(offset));
   store->beginPaint(region);

@@ -35,13 +35,21 @@ class LineText {
  public:
   explicit LineText(QPlainTextEdit* area) : area_(area) {}
 
-  /// Shows `text` and returns the part of the viewport to draw again (empty
-  /// when nothing changed), or nothing when this path cannot show it; then
-  /// the caller sets the whole text. `origin` is where the document's
-  /// top-left lies in the viewport. The area must be as the program left it
-  /// (cursor at the start, not scrolled) and its document must hold the text
-  /// shown before.
-  std::optional<QRect> Show(const QString& text, QPointF origin);
+  /// What Show changed: the characters [first, end) of the new text (none
+  /// when first == end), and the part of the viewport that shows them.
+  struct Change {
+    qsizetype first = 0;
+    qsizetype end = 0;
+    QRect rect;
+  };
+
+  /// Shows `text` and returns what changed against the line shown before,
+  /// which the caller puts into the document; or nothing when this path
+  /// cannot show it, and then the caller sets the whole text. `origin` is
+  /// where the document's top-left lies in the viewport. The area must be as
+  /// the program left it (cursor at the start, not scrolled) and its
+  /// document must hold the text shown before.
+  std::optional<Change> Show(const QString& text, QPointF origin);
   /// Paints the cells that `region` covers; false, painting nothing, when
   /// `region` reaches outside the line's cells.
   bool Paint(const QRegion& region);
@@ -49,8 +57,13 @@ class LineText {
   /// straight into the window's backing store and hands them to the window
   /// system, without the paint events of a repaint; false, doing nothing,
   /// when the caller has to repaint `rect` instead: something lies over the
-  /// cells, the window does not show, or it is the first text since a Reset.
+  /// cells, the window does not show, or the area has not been repainted
+  /// since the last Reset.
   bool Flush(const QRect& rect);
+  /// The caller has repainted the area: whatever a Reset may have left
+  /// waiting for a paint in the window's copy of it (a new colour, font,
+  /// size or state) is drawn, and Flush may draw straight into it.
+  void Repainted() { repainted_ = true; }
 
   /// Forgets the line's place: anything but a paint may have moved it. The
   /// glyph images stay while everything they were drawn with does.
@@ -72,7 +85,7 @@ class LineText {
 
   QPlainTextEdit* area_;
   bool measured_ = false;
-  bool direct_ = false;  // Flush may draw into the backing store
+  bool repainted_ = false;  // since the last Reset
   QString shown_;
   std::vector<Cell> cells_;
   QRect line_;  // every cell together

@@ -62,9 +62,6 @@ PixmapPtr LoadPixmap(const std::string& path) {
   return Decode(found->second);
 }
 
-int PixmapWidth(const PixmapPtr& pixmap) { return pixmap ? pixmap->image.width() : 0; }
-int PixmapHeight(const PixmapPtr& pixmap) { return pixmap ? pixmap->image.height() : 0; }
-
 void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap) {
   if (!GadgetFromHandle(reinterpret_cast<std::uintptr_t>(gadget))) return;
   const QPixmap picture = pixmap ? QPixmap::fromImage(pixmap->image) : QPixmap();

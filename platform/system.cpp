@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -210,6 +212,11 @@ bool ExceptionBoxArgument(int argc, const char* const* argv, ProcessorException*
   if (error != std::errc() || colon == end || *colon != ':') return false;
   auto [last, codeError] = std::from_chars(colon + 1, end, found.code);
   if (codeError != std::errc() || last != end) return false;
+  // Only a signal that the handler reports: its box and its status.
+  if (std::find(std::begin(kExceptionSignals), std::end(kExceptionSignals), found.signal) ==
+      std::end(kExceptionSignals)) {
+    return false;
+  }
   *exception = found;
   return true;
 }

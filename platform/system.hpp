@@ -89,7 +89,8 @@ struct ProcessorException {
 void AllowExceptionBox();
 
 /// True, with the exception, when the command line is the handler's new
-/// start of the program (one argument, made by the handler).
+/// start of the program: one argument, exactly as the handler makes it, for
+/// a signal that the handler reports. Any other command line is not.
 bool ExceptionBoxArgument(int argc, const char* const* argv, ProcessorException* exception);
 
 }  // namespace platform

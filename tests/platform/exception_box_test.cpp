@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/files.hpp"
@@ -147,6 +148,48 @@ TEST(ExceptionBoxTest, AnOrdinaryStartShowsNoBox) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
+}
+
+TEST(ExceptionBoxTest, OnlyTheHandlersArgumentShowsTheBox) {
+  // The argument after "--processor-exception=" (x86 Linux signal numbers)
+  // and the box's text, or null where the program must start as usual (the
+  // helper's status 2).
+  const std::pair<const char*, const char*> cases[] = {
+      {"11:1", "Segmentation fault (SIGSEGV)"},
+      {"8:1", "Integer divide by zero (SIGFPE)"},
+      {"4:-2147483648", "Illegal instruction (SIGILL)"},
+      {"7:2147483647", "Bus error (SIGBUS)"},
+      // Signals the handler never reports.
+      {"-128:0", nullptr},
+      {"0:0", nullptr},
+      {"15:0", nullptr},
+      {"2147483647:0", nullptr},
+      {"-2147483648:0", nullptr},
+      // Numbers that do not fit, or not as the handler writes them.
+      {"99999999999:0", nullptr},
+      {"11:2147483648", nullptr},
+      {"+11:1", nullptr},
+      {" 11:1", nullptr},
+      {"11:1 ", nullptr},
+      {"11:1x", nullptr},
+      {"11", nullptr},
+      {"11:", nullptr},
+      {":1", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& [argument, box] : cases) {
+    SCOPED_TRACE(argument);
+    const Outcome run =
+        RunHelper({std::string("--processor-exception=") + argument}, {"VANTORIN_EXCEPTION_BOX_TEST=1"});
+    if (box != nullptr) {
+      EXPECT_EQ(run.status, 128 + std::atoi(argument));
+      EXPECT_EQ(run.out, std::string("Processor exception\n") + box + "\n");
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "");
+    }
+  }
 }
 
 }  // namespace

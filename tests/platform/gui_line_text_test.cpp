@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,8 @@ TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
       {area_, 40, false, true, {" 00:00:00:00", " 00:00:00:04", " 00:00:00:99", " 00:00:01:00", " 00:00:01:16",
                             " 00:00:01:20", " 00:00:02:00", " 00:00:02:00", " 00:09:59:96", " 00:10:00:00"}},
       {area_, 40, true, true, {" 23:59:59:96", " 23:59:59:99", " 00:00:00:00", " 00:00:00:40", " 11:11:11:11"}},
+      // The first character changed: the area stays at rest for the next text.
+      {area_, 40, false, true, {"00:00:00:00", "10:00:00:00", "10:00:00:01", "20:00:00:00", "20:00:00:01"}},
       // Two lines that fit.
       {area_, 20, true, false, {" 00:00:00:00", "12345", "12", "12x4567", "first\rsecond", "first\rsecond", "lone"}},
       {field, 8, false, false, {"0", "55394685", "55394685", "1"}},
@@ -132,7 +135,25 @@ TEST_F(LineTextTest, ATextSetShowsAtOnceAsIfDrawnWhole) {
       EXPECT_TRUE(TakeEvents().empty()) << text;
     }
     const QImage last = Shown(shown);
-    EXPECT_TRUE(last == Redrawn(shown));
+    EXPECT_TRUE(last == Redrawn(shown)) << "after " << run.texts.back();
+  }
+}
+
+TEST_F(LineTextTest, TheDocumentTakesTheCharactersTheLineShows) {
+  // The focus elsewhere, as in the first test: a focused area is drawn whole.
+  ActivateGadget(CreateTextField(8, 100, 200, 20, window_));
+  PaintCounter counter(edit_->viewport());
+  // A no-break space and a blank look alike to the document's plain text,
+  // not to the line: the last texts change that character alone.
+  const char* texts[] = {" 00\xA0""00", " 00\xA0""01", " 00\xA0""02", " 00 02", " 00\xA0""02", " 00 02"};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    counter.paints = 0;
+    SetGadgetText(area_, texts[i]);
+    EXPECT_EQ(edit_->document()->toRawText(), QString::fromLatin1(texts[i])) << i;
+    // After the first change, each goes cell by cell.
+    if (i >= 2) {
+      EXPECT_EQ(counter.paints, 0) << "repainted: " << i;
+    }
   }
 }
 

@@ -338,11 +338,15 @@ TEST_F(GuiTest, EachPictureDecodesToItsSizeAsRgb) {
       {"icona.png", 64, 64},     {"sfondoz1.png", 480, 572}, {"sfondoz1v.png", 440, 620},
       {"sfondoz9.png", 680, 780}, {"sfondoz7.png", 520, 520}, {"_stop.png", 57, 56},
   };
+  // Shown as a button's face, at the picture's own size.
+  Gadget* button = CreateButton("", 0, 0, 80, 80, window_);
+  const auto* face = dynamic_cast<QPushButton*>(testing::GadgetWidget(button));
   for (const auto& [name, w, h] : pictures) {
     PixmapPtr pixmap = LoadPixmap(std::string("incbin::") + name);
     ASSERT_NE(pixmap, nullptr) << name;
-    EXPECT_EQ(PixmapWidth(pixmap), w) << name;
-    EXPECT_EQ(PixmapHeight(pixmap), h) << name;
+    SetGadgetPixmap(button, pixmap);
+    EXPECT_EQ(face->iconSize(), QSize(w, h)) << name;
+    EXPECT_EQ(face->icon().pixmap(face->iconSize()).size(), QSize(w, h)) << name;
     EXPECT_NE(LoadPixmap(std::string("incbin::") + name), pixmap) << "decoded anew at every use";
   }
   EXPECT_EQ(LoadPixmap("incbin::missing.png"), nullptr);
@@ -350,7 +354,6 @@ TEST_F(GuiTest, EachPictureDecodesToItsSizeAsRgb) {
   static const unsigned char garbage[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
   RegisterIncbin("garbage.png", garbage, sizeof garbage);
   EXPECT_EQ(LoadPixmap("incbin::garbage.png"), nullptr);
-  EXPECT_EQ(PixmapWidth(nullptr), 0);
 }
 
 TEST_F(GuiTest, GrabShowsTiledBackgroundColouredFieldAndRedCaption) {
