@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3
 e2e_require Xvfb xdotool xwininfo import
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
 e2e_start_xvfb
 if command -v openbox >/dev/null && command -v xprop >/dev/null; then
   e2e_start_openbox
@@ -26,7 +26,8 @@ crash_and_close() {  # name, program, caption of its window, how to close the bo
   e2e_wait_window 60 "the window of $program" "$caption" >/dev/null
   kill -SEGV "$E2E_APP_PID"
   box=$(e2e_wait_window 60 "the exception box of $program" '^Processor exception$')
-  e2e_no_window "$caption" || e2e_fail "the window of $program stayed beside the box"
+  e2e_wait_until 30 "no look at the windows succeeded" e2e_windows "$caption"
+  [[ -z $E2E_WINDOWS ]] || e2e_fail "the window of $program stayed beside the box"
   e2e_wait_painted 60 "the exception box of $program" "$box"
   import -window root "$artifacts/$name.png"
   grep -qx "Processor exception: Segmentation fault (SIGSEGV)" "$log" || e2e_fail "no exception line from $program"

@@ -16,7 +16,7 @@ e2e_require Xvfb openbox xdotool xprop xwininfo import
 # middle of the Invalid Profile box's OK button.
 readonly help_x=418 help_y=49 load_x=338 load_y=19 free_x=10 free_y=100 ok_x=179 ok_y=95
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
 e2e_start_xvfb
 e2e_start_openbox
 e2e_start_vantorin "$run_folder" "$artifacts/modal_stacking.log"
@@ -76,10 +76,7 @@ retype_answer() {  # requester, path
   e2e_answer_requester "$1" "$2"
 }
 answer_until() {  # requester, path, what shows then, its pattern
-  local deadline=$((SECONDS + 60))
-  until retype_answer "$1" "$2"; e2e_poll "$E2E_CLICK_LOOK" e2e_window_shown "$4"; do
-    ((SECONDS < deadline)) || e2e_fail "$3 did not open after the requester (tried for 60 s)"
-  done
+  e2e_act_until 60 "$3 did not open after the requester" retype_answer "$1" "$2" -- e2e_window_shown "$4"
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 

@@ -10,20 +10,19 @@
 source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3 watch_change=$4
 e2e_require Xvfb xdotool xwininfo import convert compare
-work=$E2E_WORK
 
 # Client-area offset of the main window's Load button.
 readonly load_x=338 load_y=19
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
+work=$E2E_WORK
 e2e_start_xvfb
 e2e_start_vantorin "$run_folder" "$artifacts/vantorin.log"
 
 # The Save button as it shows now (60 x 16 around its middle).
 save_button_shot() {
-  local x y
-  read -r x y _ < <(e2e_client "$main_window")
-  import -window root -crop "60x16+$((x + E2E_SAVE_X - 30))+$((y + E2E_SAVE_Y - 8))" +repage "$1"
+  e2e_geometry "$main_window" || return 1
+  import -window root -crop "60x16+$((E2E_X + E2E_SAVE_X - 30))+$((E2E_Y + E2E_SAVE_Y - 8))" +repage "$1"
 }
 # Succeeds when two pictures are the same, fails when they differ; an error
 # of compare itself (status 2) ends the test.

@@ -16,7 +16,7 @@ e2e_require Xvfb xdotool xwininfo import convert
 # field of core 2.
 readonly core2_x=220 core2_y=19 result2_y=38
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
 e2e_start_xvfb
 e2e_start_vantorin "$run_folder" "$artifacts/queued_clicks.log"
 app=$E2E_APP_PID
