@@ -17,6 +17,8 @@ if command -v openbox >/dev/null && command -v xprop >/dev/null; then
   e2e_start_openbox
 fi
 
+press_return() { e2e_focus "$1" && xdotool key Return; }
+
 # Sends SIGSEGV to the program once its window is up, checks the box and the
 # program's line on standard error, closes the box as told and checks the
 # status.
@@ -32,9 +34,9 @@ crash_and_close() {  # name, program, caption of its window, how to close the bo
   import -window root "$artifacts/$name.png"
   grep -qx "Processor exception: Segmentation fault (SIGSEGV)" "$log" || e2e_fail "no exception line from $program"
   if [[ $close == ok ]]; then
-    xdotool windowfocus --sync "$box" key Return
+    e2e_act_until 60 "$program did not end after Return in its box" press_return "$box" -- e2e_ended "$E2E_APP_PID"
   else
-    "$close_window" "$box"
+    e2e_close_until 60 "$program did not end after the box's close box" "$close_window" "$box" e2e_ended "$E2E_APP_PID"
   fi
   e2e_expect_exit "$E2E_APP_PID" $((128 + 11)) "$program" "$log"
   echo "$program: box shown (screenshot $artifacts/$name.png)"

@@ -18,8 +18,8 @@
 #                                copy of RUN_FOLDER with a data folder; its output
 #                                goes to LOG (shown on failure), its pid to E2E_APP_PID
 #   e2e_expect_exit PID STATUS WHAT [LOG]
-#                                wait for a started process; fail unless it ended
-#                                with STATUS (showing the end of its LOG)
+#                                wait for a started process (60 s at most); fail
+#                                unless it ended with STATUS (showing the end of its LOG)
 #   e2e_close_until SECONDS WHAT CLOSE_WINDOW_TOOL WINDOW COMMAND...
 #                                press the window's close box, then wait for
 #                                COMMAND to succeed; press it again when it has
@@ -55,6 +55,9 @@
 #   e2e_window_shown PATTERN     succeed when a visible window's name matches
 #                                PATTERN; its id in E2E_WINDOW
 #   e2e_no_window PATTERN        succeed when a look found no such window
+#   e2e_viewable WINDOW          succeed when the window is mapped and shown
+#   e2e_focus WINDOW             give the window the keyboard focus; status 1 when
+#                                it has not got it after 30 s
 #
 # Clicks on Vantorin's main window. Its timer's pumps take the oldest queued
 # event off the queue unseen, so now and then a click is lost without a
@@ -99,6 +102,10 @@
 #   e2e_confirm_names DIALOG     once its OK is enabled, reach it by Tab and press it
 #   e2e_answer_requester WINDOW PATH
 #                                type a path into a file requester and confirm it
+#   e2e_answer_until SECONDS WHAT WINDOW PATH COMMAND...
+#                                answer it, then wait for COMMAND to succeed; answer
+#                                again while it is still up and COMMAND has not
+#                                after $E2E_CLICK_LOOK s; fail naming WHAT after SECONDS
 #
 # Sourcing it sets `set -eEuo pipefail` and traps: a command that fails
 # unexpectedly is named with its line, and on exit the tracked processes are
@@ -216,6 +223,7 @@ e2e_stop() {
 
 e2e_expect_exit() {
   local pid=$1 expected=$2 what=$3 log=${4:-} status=0
+  e2e_poll 60 e2e_ended "$pid" || e2e_fail "$what did not end (waited $E2E_WAITED s)"
   wait "$pid" || status=$?
   e2e_untrack "$pid"
   ((status == expected)) || e2e_fail "$what ended with status $status, not $expected${log:+; its output:
@@ -269,6 +277,15 @@ e2e_windows() {
   [[ $E2E_WINDOWS != *[!0-9$'\n']* ]]
 }
 e2e_no_window() { e2e_windows "$1" && [[ -z $E2E_WINDOWS ]]; }
+e2e_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+e2e_focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+# Asked again on every look: a request the window manager or the program
+# passed over is not waited for.
+e2e_focus_now() {
+  e2e_focused "$1" && return 0
+  xdotool windowfocus "$1" 2>/dev/null || true
+  return 1
+}
 e2e_window_shown() {
   e2e_windows "$1" && [[ -n $E2E_WINDOWS ]] || return 1
   E2E_WINDOW=${E2E_WINDOWS%%$'\n'*}
@@ -355,6 +372,8 @@ e2e_wait_window() {
   echo "$E2E_WINDOW"
 }
 
+e2e_focus() { e2e_poll 30 e2e_focus_now "$1"; }
+
 e2e_wait_no_window() { e2e_wait_until "$1" "$2 did not close" e2e_no_window "$3"; }
 
 e2e_wait_file() { e2e_wait_until "$1" "$2" e2e_file_found "$3" "$4"; }
@@ -410,7 +429,8 @@ e2e_click() {
   local window=$1 dx=$2 dy=$3
   shift 3
   e2e_geometry "$window" || return 1
-  xdotool mousemove --sync $((E2E_X + dx)) $((E2E_Y + dy)) click "$@" 1
+  # The server takes XTest's motion and click in turn: no need to wait between.
+  xdotool mousemove $((E2E_X + dx)) $((E2E_Y + dy)) click "$@" 1
 }
 
 e2e_pixel() {
@@ -473,7 +493,7 @@ e2e_open_name_dialog() { e2e_click_open "$1" "$E2E_SAVE_X" "$E2E_SAVE_Y" "the na
 # The user field has the focus when the dialog opens; Tab reaches the test
 # name's field.
 e2e_type_names() {
-  xdotool windowfocus --sync "$1"
+  e2e_focus "$1" || e2e_fail "the name dialog never got the keyboard focus (waited $E2E_WAITED s)"
   xdotool type --delay 20 "$2"
   xdotool key Tab
   xdotool type --delay 20 "$3"
@@ -486,8 +506,23 @@ e2e_confirm_names() {
   xdotool key Tab space
 }
 
+# Over what its field holds: the path typed again replaces the first.
 e2e_answer_requester() {
-  xdotool windowfocus --sync "$1"
+  e2e_focus "$1" || return 1
+  xdotool key ctrl+a
   xdotool type --delay 10 "$2"
   xdotool key Return
+}
+
+# Qt's requester drops nothing, but keys typed before it has the focus are
+# lost: while it stays up, its field is typed over again.
+e2e_retype_answer() {
+  e2e_viewable "$1" || return 0
+  e2e_answer_requester "$1" "$2"
+}
+
+e2e_answer_until() {
+  local seconds=$1 what=$2 requester=$3 path=$4
+  shift 4
+  e2e_act_until "$seconds" "$what" e2e_retype_answer "$requester" "$path" -- "$@"
 }

@@ -47,7 +47,7 @@ echo "core 1 verified green; screenshot: $shot"
 names=$(e2e_open_name_dialog "$main_window")
 # Off the button, so that it shows no hover; the acknowledgement, "OK"
 # flashed on it, is watched for once the button has settled.
-xdotool mousemove --sync 5 5
+xdotool mousemove 5 5
 save_button_shot "$work/save_before.png"
 settled() {
   save_button_shot "$work/save_now.png"
@@ -88,13 +88,13 @@ convert "$work/save_flash.ppm" "$artifacts/save_flash.png"
 # Load it again: its path typed into the requester. A click during the
 # flashes may be dropped; it is then repeated.
 requester=$(e2e_click_open "$main_window" "$load_x" "$load_y" "the requester" '^Profile Load$')
-e2e_answer_requester "$requester" "$profile"
-view=$(e2e_wait_window 60 "the profile view with the test name" '^Vantorin View  -  Test Name  << e2e run >>$')
+e2e_answer_until 60 "the profile view with the test name did not open" "$requester" "$profile" \
+  e2e_window_shown '^Vantorin View  -  Test Name  << e2e run >>$'
+view=$E2E_WINDOW
 view_shot="$artifacts/profile_view.png"
 import -window root "$view_shot"
 echo "profile $(basename "$profile") shown; screenshot: $view_shot"
-"$close_window" "$view"
-e2e_wait_no_window 60 "the profile view" '^Vantorin View'
+e2e_close_until 60 "the profile view did not close" "$close_window" "$view" e2e_no_window '^Vantorin View'
 
 e2e_close_vantorin "$main_window" "$close_window" "$artifacts/vantorin.log"
 echo "PASS"

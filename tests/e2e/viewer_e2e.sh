@@ -29,7 +29,7 @@ viewer_pid=$!
 e2e_track "$viewer_pid"
 
 window=$(e2e_wait_window 60 "the requester" '^Load Profile$')
-e2e_answer_requester "$window" "$profile"
+e2e_answer_until 60 "the viewer did not end after the requester" "$window" "$profile" e2e_ended "$viewer_pid"
 
 e2e_expect_exit "$viewer_pid" 0 "the viewer" "$work/viewer.out"
 

@@ -86,8 +86,6 @@ check_edges() {  # window, what
   e2e_poll 20 edges_whole "$1" "$2" || fail "$fault (waited $E2E_WAITED s)"
 }
 
-viewable() { xwininfo -id "$1" | grep -q "IsViewable"; }
-
 run_case() {
   wm=$1
   local main verify
@@ -113,7 +111,7 @@ run_case() {
     xdotool windowminimize "$verify"
     xdotool windowactivate "$main"
     e2e_poll 60 active_is "$main" || fail "openbox never made the main window active (active: $(active); waited $E2E_WAITED s)"
-    e2e_click_until 60 "($wm) the minimised verify window is lost" "$main" "$E2E_VERIFY_X" "$E2E_VERIFY_Y" viewable "$verify"
+    e2e_click_until 60 "($wm) the minimised verify window is lost" "$main" "$E2E_VERIFY_X" "$E2E_VERIFY_Y" e2e_viewable "$verify"
   fi
 
   e2e_close_vantorin "$main" "$close_window" "$artifacts/window_manager_${wm}.log"
