@@ -269,6 +269,11 @@ e2e_xvfb_ready() {
   ! e2e_ended "$1" || e2e_fail "Xvfb ended at start"
   return 1
 }
+e2e_display_answers() {
+  xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+  ! e2e_ended "$1" || e2e_fail "Xvfb ended"
+  return 1
+}
 # xdotool ends on the first X error, such as that of a window that closed
 # during the search, and says so on stderr: anything but window ids in its
 # output makes the look a failed one. No match is status 1 with no output.
@@ -334,26 +339,41 @@ e2e_painted() {
 e2e_start_xvfb() {
   local xvfb_pid display
   # The server writes the display number to fd 3 once it accepts connections.
+  # Left alone, it resets whenever its last client leaves and then drops the
+  # connections that it has accepted but not yet set up: a window manager or
+  # program starting while one of the scripts' looks (xprop, xdotool) ends
+  # would find the display closed on it and end. Hence -noreset.
   e2e_log "$E2E_WORK/xvfb.log"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_WORK/xvfb.display" >"$E2E_WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_WORK/xvfb.display" \
+    >"$E2E_WORK/xvfb.log" 2>&1 &
   xvfb_pid=$!
   e2e_track "$xvfb_pid"
-  e2e_wait_until 20 "Xvfb never reported its display" e2e_xvfb_ready "$xvfb_pid"
+  # A busy machine has taken over 20 s to start it; both waits end at once
+  # when it has ended.
+  e2e_wait_until 60 "Xvfb never reported its display" e2e_xvfb_ready "$xvfb_pid"
   display=$(head -n1 "$E2E_WORK/xvfb.display")
   export DISPLAY=":$display"
-  xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
+  e2e_wait_until 60 "display $DISPLAY does not answer" e2e_display_answers "$xvfb_pid"
   # Qt wants a runtime folder of its own and must not pick another platform.
   mkdir -m 700 "$E2E_WORK/runtime"
   export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
 
+# Openbox gets folders of its own: at start it removes and rewrites its log
+# in the cache folder, which every copy shares under one HOME, and it reads
+# the user's rc.xml, whose theme would change the frames that the scripts
+# measure. Nor may it join a session manager named in the environment.
 e2e_start_openbox() {
+  local home=$E2E_WORK/openbox
+  mkdir -p "$home/config" "$home/cache"
   e2e_log "$E2E_WORK/openbox.log"
-  openbox >"$E2E_WORK/openbox.log" 2>&1 &
+  e2e_log "$home/cache/openbox/openbox.log"
+  XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
+    openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_WM_PID=$!
   e2e_track "$E2E_WM_PID"
-  e2e_wait_until 20 "openbox never managed the display" e2e_wm_ready
+  e2e_wait_until 60 "openbox never managed the display" e2e_wm_ready
 }
 
 e2e_start_vantorin() {
