@@ -31,7 +31,9 @@
 #   e2e_track PID                a process that cleanup ends (in reverse order)
 #   e2e_untrack PID              one that has ended and been waited for
 #   e2e_stop PID                 end a tracked process now and wait for it
-#   e2e_cpu_ticks PID            processor time so far, in clock ticks
+#   e2e_cpu_ticks PID            processor time so far, in clock ticks, of every
+#                                thread but the main one (which draws, flashes and
+#                                takes the clicks; the test kernels run beside it)
 #
 # Waiting (every wait has a limit in seconds and names what it waits for; a
 # look that fails, such as a search that meets a window closing meanwhile,
@@ -230,7 +232,15 @@ e2e_expect_exit() {
 $(tail -n 20 "$log")}"
 }
 
-e2e_cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The process's time (ended threads' included) less its main thread's: the
+# main thread's grows with the load on a busy machine while it repaints and
+# sleeps between its pumps, and would swamp the kernels' counts.
+e2e_cpu_ticks() {
+  local all main
+  all=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  main=$(awk '{print $14 + $15}' "/proc/$1/task/$1/stat")
+  echo $((all - main))
+}
 
 # Microseconds of the clock, for the times the waits report.
 e2e_now() { E2E_NOW=${EPOCHREALTIME//[!0-9]/}; }

@@ -5,7 +5,7 @@
 # 2-core button again and again. Then exactly one 2-core test must run: cores
 # 1 and 2 end green, the panel shows again, and the processor time of the
 # 2-core phase is that of two kernel runs, not four or more (measured against
-# the 1-core test's). Closing the main window must end the program with 0.
+# the 1-core test's, the main thread's left out of both). Closing the main window must end the program with 0.
 # Usage: queued_clicks_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
