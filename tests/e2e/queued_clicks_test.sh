@@ -52,8 +52,11 @@ done
 two_core=$(($(e2e_cpu_ticks "$app") - before))
 echo "processor time: 1-core test $one_core ticks, 2-core phase $two_core ticks"
 # One 2-core test runs the kernel twice; a second start over it, four times.
-# A coarse backstop: tests/bench/startup_test.cpp checks that exactly one ran.
-((two_core < 3 * one_core)) || e2e_fail "more than one 2-core test ran"
+# Two kernels side by side never take less time each than one alone, but on
+# a busy machine they take more: one test has come to three times the 1-core
+# test's. Four runs come to four times at least. A coarse backstop:
+# tests/bench/startup_test.cpp checks that exactly one ran.
+((two_core < 4 * one_core)) || e2e_fail "more than one 2-core test ran"
 echo "one 2-core test, cores 1 and 2 green; screenshot: $shot"
 
 e2e_close_vantorin "$main_window" "$close_window" "$artifacts/queued_clicks.log"
