@@ -11,11 +11,13 @@ source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3
 e2e_require Xvfb xdotool xwininfo import
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
 e2e_start_xvfb
 if command -v openbox >/dev/null && command -v xprop >/dev/null; then
   e2e_start_openbox
 fi
+
+press_return() { e2e_focus "$1" && xdotool key Return; }
 
 # Sends SIGSEGV to the program once its window is up, checks the box and the
 # program's line on standard error, closes the box as told and checks the
@@ -26,14 +28,15 @@ crash_and_close() {  # name, program, caption of its window, how to close the bo
   e2e_wait_window 60 "the window of $program" "$caption" >/dev/null
   kill -SEGV "$E2E_APP_PID"
   box=$(e2e_wait_window 60 "the exception box of $program" '^Processor exception$')
-  e2e_no_window "$caption" || e2e_fail "the window of $program stayed beside the box"
+  e2e_wait_until 30 "no look at the windows succeeded" e2e_windows "$caption"
+  [[ -z $E2E_WINDOWS ]] || e2e_fail "the window of $program stayed beside the box"
   e2e_wait_painted 60 "the exception box of $program" "$box"
   import -window root "$artifacts/$name.png"
   grep -qx "Processor exception: Segmentation fault (SIGSEGV)" "$log" || e2e_fail "no exception line from $program"
   if [[ $close == ok ]]; then
-    xdotool windowfocus --sync "$box" key Return
+    e2e_act_until 60 "$program did not end after Return in its box" press_return "$box" -- e2e_ended "$E2E_APP_PID"
   else
-    "$close_window" "$box"
+    e2e_close_until 60 "$program did not end after the box's close box" "$close_window" "$box" e2e_ended "$E2E_APP_PID"
   fi
   e2e_expect_exit "$E2E_APP_PID" $((128 + 11)) "$program" "$log"
   echo "$program: box shown (screenshot $artifacts/$name.png)"

@@ -16,7 +16,7 @@ e2e_require Xvfb openbox xdotool xprop xwininfo import
 # middle of the Invalid Profile box's OK button.
 readonly help_x=418 help_y=49 load_x=338 load_y=19 free_x=10 free_y=100 ok_x=179 ok_y=95
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
 e2e_start_xvfb
 e2e_start_openbox
 e2e_start_vantorin "$run_folder" "$artifacts/modal_stacking.log"
@@ -68,20 +68,6 @@ box_on_top() {
   check_above "$box" "the Invalid Profile box" "$view" "the profile view"
   check_above "$view" "the profile view" "$main" "the main window"
 }
-# The requester is Qt's own dialog, which drops nothing, but keys typed
-# before it has the focus are lost: while it stays up, its field is typed over.
-retype_answer() {  # requester, path
-  viewable "$1" || return 0
-  xdotool windowfocus --sync "$1" key ctrl+a
-  e2e_answer_requester "$1" "$2"
-}
-answer_until() {  # requester, path, what shows then, its pattern
-  local deadline=$((SECONDS + 60))
-  until retype_answer "$1" "$2"; e2e_poll "$E2E_CLICK_LOOK" e2e_window_shown "$4"; do
-    ((SECONDS < deadline)) || e2e_fail "$3 did not open after the requester (tried for 60 s)"
-  done
-}
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 main=$(e2e_wait_main_window)
 shot="(none yet)"
@@ -92,7 +78,8 @@ check_transient "$help" "the help window" "$main" "the main window"
 e2e_close_until 60 "the help window did not close" "$close_window" "$help" e2e_no_window '^HELP Vantorin'
 
 requester=$(e2e_click_open "$main" "$load_x" "$load_y" "the requester" '^Profile Load$')
-answer_until "$requester" "$E2E_WORK/run/data/broken.css" "the Invalid Profile box" '^Invalid Profile$'
+e2e_answer_until 60 "the Invalid Profile box did not open after the requester" "$requester" \
+  "$E2E_WORK/run/data/broken.css" e2e_window_shown '^Invalid Profile$'
 box=$E2E_WINDOW
 view=$(e2e_wait_window 60 "the profile view" '^Vantorin View$')
 click_main invalid_profile box_on_top

@@ -10,20 +10,19 @@
 source "$(dirname "$0")/lib.sh"
 run_folder=$1 close_window=$2 artifacts=$3 watch_change=$4
 e2e_require Xvfb xdotool xwininfo import convert compare
-work=$E2E_WORK
 
 # Client-area offset of the main window's Load button.
 readonly load_x=338 load_y=19
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
+work=$E2E_WORK
 e2e_start_xvfb
 e2e_start_vantorin "$run_folder" "$artifacts/vantorin.log"
 
 # The Save button as it shows now (60 x 16 around its middle).
 save_button_shot() {
-  local x y
-  read -r x y _ < <(e2e_client "$main_window")
-  import -window root -crop "60x16+$((x + E2E_SAVE_X - 30))+$((y + E2E_SAVE_Y - 8))" +repage "$1"
+  e2e_geometry "$main_window" || return 1
+  import -window root -crop "60x16+$((E2E_X + E2E_SAVE_X - 30))+$((E2E_Y + E2E_SAVE_Y - 8))" +repage "$1"
 }
 # Succeeds when two pictures are the same, fails when they differ; an error
 # of compare itself (status 2) ends the test.
@@ -48,7 +47,7 @@ echo "core 1 verified green; screenshot: $shot"
 names=$(e2e_open_name_dialog "$main_window")
 # Off the button, so that it shows no hover; the acknowledgement, "OK"
 # flashed on it, is watched for once the button has settled.
-xdotool mousemove --sync 5 5
+xdotool mousemove 5 5
 save_button_shot "$work/save_before.png"
 settled() {
   save_button_shot "$work/save_now.png"
@@ -89,13 +88,13 @@ convert "$work/save_flash.ppm" "$artifacts/save_flash.png"
 # Load it again: its path typed into the requester. A click during the
 # flashes may be dropped; it is then repeated.
 requester=$(e2e_click_open "$main_window" "$load_x" "$load_y" "the requester" '^Profile Load$')
-e2e_answer_requester "$requester" "$profile"
-view=$(e2e_wait_window 60 "the profile view with the test name" '^Vantorin View  -  Test Name  << e2e run >>$')
+e2e_answer_until 60 "the profile view with the test name did not open" "$requester" "$profile" \
+  e2e_window_shown '^Vantorin View  -  Test Name  << e2e run >>$'
+view=$E2E_WINDOW
 view_shot="$artifacts/profile_view.png"
 import -window root "$view_shot"
 echo "profile $(basename "$profile") shown; screenshot: $view_shot"
-"$close_window" "$view"
-e2e_wait_no_window 60 "the profile view" '^Vantorin View'
+e2e_close_until 60 "the profile view did not close" "$close_window" "$view" e2e_no_window '^Vantorin View'
 
 e2e_close_vantorin "$main_window" "$close_window" "$artifacts/vantorin.log"
 echo "PASS"

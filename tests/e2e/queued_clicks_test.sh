@@ -5,7 +5,7 @@
 # 2-core button again and again. Then exactly one 2-core test must run: cores
 # 1 and 2 end green, the panel shows again, and the processor time of the
 # 2-core phase is that of two kernel runs, not four or more (measured against
-# the 1-core test's). Closing the main window must end the program with 0.
+# the 1-core test's, the main thread's left out of both). Closing the main window must end the program with 0.
 # Usage: queued_clicks_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -16,7 +16,7 @@ e2e_require Xvfb xdotool xwininfo import convert
 # field of core 2.
 readonly core2_x=220 core2_y=19 result2_y=38
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
 e2e_start_xvfb
 e2e_start_vantorin "$run_folder" "$artifacts/queued_clicks.log"
 app=$E2E_APP_PID
@@ -52,8 +52,11 @@ done
 two_core=$(($(e2e_cpu_ticks "$app") - before))
 echo "processor time: 1-core test $one_core ticks, 2-core phase $two_core ticks"
 # One 2-core test runs the kernel twice; a second start over it, four times.
-# A coarse backstop: tests/bench/startup_test.cpp checks that exactly one ran.
-((two_core < 3 * one_core)) || e2e_fail "more than one 2-core test ran"
+# Two kernels side by side never take less time each than one alone, but on
+# a busy machine they take more: one test has come to three times the 1-core
+# test's. Four runs come to four times at least. A coarse backstop:
+# tests/bench/startup_test.cpp checks that exactly one ran.
+((two_core < 4 * one_core)) || e2e_fail "more than one 2-core test ran"
 echo "one 2-core test, cores 1 and 2 green; screenshot: $shot"
 
 e2e_close_vantorin "$main_window" "$close_window" "$artifacts/queued_clicks.log"

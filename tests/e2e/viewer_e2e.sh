@@ -3,11 +3,12 @@
 # profile's path into its requester; the report must appear beside the
 # profile, byte for byte, and the desktop opener (a stand-in on PATH that
 # records its argument) must be asked to show it.
-# Usage: viewer_e2e.sh VIEWER_PROGRAM FIXTURE_FOLDER (tests/data)
+# Usage: viewer_e2e.sh VIEWER_PROGRAM FIXTURE_FOLDER (tests/data) ARTIFACT_FOLDER
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-viewer=$1 data=$2
+viewer=$1 data=$2 artifacts=$3
 e2e_require Xvfb xdotool
+e2e_begin "$artifacts"
 work=$E2E_WORK
 
 mkdir -p "$work/bin" "$work/profiles"
@@ -22,12 +23,13 @@ chmod +x "$work/bin/xdg-open"
 e2e_start_xvfb
 export PATH="$work/bin:$PATH" OPENED_FILE="$work/opened"
 
+e2e_log "$work/viewer.out"
 "$viewer" >"$work/viewer.out" 2>&1 &
 viewer_pid=$!
 e2e_track "$viewer_pid"
 
 window=$(e2e_wait_window 60 "the requester" '^Load Profile$')
-e2e_answer_requester "$window" "$profile"
+e2e_answer_until 60 "the viewer did not end after the requester" "$window" "$profile" e2e_ended "$viewer_pid"
 
 e2e_expect_exit "$viewer_pid" 0 "the viewer" "$work/viewer.out"
 

@@ -13,7 +13,7 @@ run_folder=$1 close_window=$2 artifacts=$3
 source "$(dirname "$0")/lib.sh"
 e2e_require Xvfb openbox xdotool xprop xwininfo import convert
 
-mkdir -p "$artifacts"
+e2e_begin "$artifacts"
 e2e_start_xvfb
 
 fail() { e2e_fail "($wm) $*"; }
@@ -21,7 +21,7 @@ fail() { e2e_fail "($wm) $*"; }
 # Frame widths: left right top bottom (none without a window manager).
 frame() {
   local extents
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',') || true
   echo "${extents:-0 0 0 0}"
 }
 active() {
@@ -36,16 +36,19 @@ active_is() { [ "$(active)" = "$1" ]; }
 # Whether the window with its frame is width x height; sets the caller's
 # x y w h (client area) and l r t b (frame).
 outer_is() {  # window, width, height
-  read -r x y w h < <(e2e_client "$1")
-  read -r l r t b < <(frame "$1")
+  local extents
+  e2e_geometry "$1" || return 1
+  x=$E2E_X y=$E2E_Y w=$E2E_W h=$E2E_H
+  extents=$(frame "$1")
+  read -r l r t b <<<"$extents"
   [ $((w + l + r)) -eq "$2" ] && [ $((h + t + b)) -eq "$3" ]
 }
 check_outer() {  # window, what, width, height
-  local x y w h l r t b
+  local x=0 y=0 w=0 h=0 l=0 r=0 t=0 b=0
   # The window fits its client area once the window manager's frame is
   # known; on a busy machine that takes a moment.
   e2e_poll 30 outer_is "$1" "$3" "$4" ||
-    fail "$2 is $((w + l + r))x$((h + t + b)) with its frame ($w x $h inside), not $3x$4"
+    fail "$2 is $((w + l + r))x$((h + t + b)) with its frame ($w x $h inside), not $3x$4 (waited $E2E_WAITED s)"
 }
 
 # The mean colour of each outermost pixel line of the client area against
@@ -55,7 +58,8 @@ check_outer() {  # window, what, width, height
 mean() { convert "$shot" -crop "$1" +repage -format "%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]${2:-}\n" info:; }
 edges_whole() {  # window, what; a strip's description in fault
   local x y w h edge line band r1 g1 b1 r2 g2 b2 d
-  read -r x y w h < <(e2e_client "$1")
+  e2e_geometry "$1" || return 1
+  x=$E2E_X y=$E2E_Y w=$E2E_W h=$E2E_H
   shot="$artifacts/window_manager_${wm}_${2// /_}.png"
   import -window root "$shot"
   for edge in left right top bottom; do
@@ -77,12 +81,10 @@ edges_whole() {  # window, what; a strip's description in fault
 # A window still being painted may show one for a moment: only a strip that
 # stays counts.
 check_edges() {  # window, what
-  local fault
+  local fault="no look at it succeeded"
   e2e_wait_painted 60 "($wm) $2" "$1"
-  e2e_poll 20 edges_whole "$1" "$2" || fail "$fault"
+  e2e_poll 20 edges_whole "$1" "$2" || fail "$fault (waited $E2E_WAITED s)"
 }
-
-viewable() { xwininfo -id "$1" | grep -q "IsViewable"; }
 
 run_case() {
   wm=$1
@@ -96,7 +98,7 @@ run_case() {
 
   verify=$(e2e_open_verify "$main")
   check_outer "$verify" "the verify window" 438 620
-  e2e_poll 30 active_is "$verify" || fail "the verify window opened behind the active window $(active)"
+  e2e_poll 30 active_is "$verify" || fail "the verify window opened behind the active window $(active) (waited $E2E_WAITED s)"
   check_edges "$verify" "verify window"
 
   if [ "$wm" = openbox ]; then
@@ -108,8 +110,8 @@ run_case() {
     # main window active as asked afterwards, it has dealt with the minimise.
     xdotool windowminimize "$verify"
     xdotool windowactivate "$main"
-    e2e_poll 60 active_is "$main" || fail "openbox never made the main window active (active: $(active))"
-    e2e_click_until 60 "($wm) the minimised verify window is lost" "$main" "$E2E_VERIFY_X" "$E2E_VERIFY_Y" viewable "$verify"
+    e2e_poll 60 active_is "$main" || fail "openbox never made the main window active (active: $(active); waited $E2E_WAITED s)"
+    e2e_click_until 60 "($wm) the minimised verify window is lost" "$main" "$E2E_VERIFY_X" "$E2E_VERIFY_Y" e2e_viewable "$verify"
   fi
 
   e2e_close_vantorin "$main" "$close_window" "$artifacts/window_manager_${wm}.log"
