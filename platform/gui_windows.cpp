@@ -53,7 +53,11 @@ class WindowWidget : public QWidget {
     // brought up to date by some later move.
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
-    const bool framed = !frame.isNull();
+    // Read while the window manager is still building the frame (its window
+    // not yet sized), a side comes out negative, as much as the whole window:
+    // that is no frame yet, and fitting to it would double the window.
+    const bool built = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    const bool framed = built && !frame.isNull();
     // A window without a title bar expects no frame; should a window manager
     // give it one all the same, the watch below still sees it.
     const QSize guess = frameless() ? QSize(0, 0) : lastFrame[tool()];
