@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "bench/format_time.hpp"
@@ -55,39 +54,36 @@ int RemoveFile(const std::string& path) {
   return LastError();
 }
 
-// The longest file name the file system takes, in bytes, and the bytes that
-// the extension (".css" or ".tmp") adds to the base.
-constexpr std::size_t kFileNameMax = NAME_MAX;
+// The bytes added to a profile's base in a file name: its extension (".css"
+// or ".tmp"), and after ".css" the viewer's report extension.
 constexpr std::size_t kExtensionBytes = 4;
+constexpr std::size_t kSuffixBytes = kExtensionBytes + kReportExtension.size();
 
 // Bytes an 8-bit text takes in UTF-8: codes from 128 take two.
 std::size_t Utf8Size(const std::string& text) { return platform::Utf8FromLatin1(text).size(); }
 
-// The longest start of an 8-bit text that takes at most `bytes` in UTF-8;
-// it ends after a whole character, never between a character's two bytes.
-std::string Utf8Prefix(const std::string& text, std::size_t bytes) {
-  std::size_t used = 0;
-  std::size_t kept = 0;
-  for (; kept < text.size(); ++kept) {
-    const std::size_t size = platform::Code(text[kept]) >= 128 ? 2 : 1;
-    if (used + size > bytes) break;
-    used += size;
-  }
-  return text.substr(0, kept);
+// The longest start of an 8-bit text whose UTF-8 fits a file name before
+// `suffixBytes` more.
+std::string FitPart(const std::string& text, std::size_t suffixBytes) {
+  const std::string kept = platform::FitFileName(platform::Utf8FromLatin1(text), suffixBytes);
+  // Each whole UTF-8 character kept is one code of the 8-bit text.
+  const auto codes = std::count_if(kept.begin(), kept.end(), [](char c) { return (platform::Code(c) & 0xC0) != 0x80; });
+  return text.substr(0, static_cast<std::size_t>(codes));
 }
 
 // user + "_" + test + "_" + stamp as 8-bit text: the name the messages show.
 // Names too long for a file name are shortened so that the name with its
-// extension fits the file system in UTF-8: the longer name gives way first,
-// but neither is cut below half of the room that the two share.
+// extension, and the profile's with the report's after it, fit the file
+// system in UTF-8: the longer name gives way first, but neither is cut below
+// half of the room that the two share.
 // A leading "." would hide the file, and the Load requester would not list it.
 std::string ProfileName(const std::string& userName, const std::string& testName, const std::string& stamp) {
   const std::string tail = "_" + stamp;
-  const std::size_t fixed = Utf8Size("_" + tail) + kExtensionBytes;
-  const std::size_t room = fixed < kFileNameMax ? kFileNameMax - fixed : 0;
+  const std::size_t fixed = Utf8Size("_" + tail) + kSuffixBytes;
+  const std::size_t room = platform::kFileNameMax - std::min(fixed, platform::kFileNameMax);
   const std::string test = FileNamePart(testName);
-  const std::string user = Utf8Prefix(FileNamePart(userName), room - std::min(Utf8Size(test), room / 2));
-  std::string name = user + "_" + Utf8Prefix(test, room - Utf8Size(user)) + tail;
+  const std::string user = FitPart(FileNamePart(userName), fixed + std::min(Utf8Size(test), room / 2));
+  std::string name = user + "_" + FitPart(test, fixed + Utf8Size(user)) + tail;
   if (name.starts_with('.')) name.front() = '_';
   return name;
 }
@@ -172,6 +168,10 @@ int EncipherFile(const std::string& plainPath, const std::string& profilePath, c
     }
   }
   platform::CloseFile(plain);
+  // Its data on the disk before the save is called done: a new file's data
+  // may otherwise wait there, and a power cut leave it empty.
+  errno = 0;
+  if (error == 0 && !platform::SyncFile(*profile)) error = LastError();
   errno = 0;
   if (!platform::CloseFile(profile) && error == 0) error = LastError();
   if (error != 0) RemoveFile(profilePath);
@@ -208,11 +208,21 @@ SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, 
     result.error = notWritten(error, ".css");
     return result;
   }
+  const int removeError = RemoveFile(plainPath);
+  // The profile's name, and the plain copy gone, reach the disk only with
+  // the folder's entries.
+  errno = 0;
+  if (!platform::SyncFolder(folder)) {
+    const int error = LastError();
+    RemoveFile(profilePath);
+    result.error = notWritten(error, ".css");
+    return result;
+  }
   result.profilePath = profilePath;
-  if (const int error = RemoveFile(plainPath); error != 0) {
+  if (removeError != 0) {
     const std::string shown = folder + "/" + name + ".tmp";
     result.error = "The profile is saved, but its plain copy \"" + shown + "\" cannot be removed: " +
-                   Reason(error) + ". It holds the profile unenciphered.";
+                   Reason(removeError) + ". It holds the profile unenciphered.";
     return result;
   }
   result.ok = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/cipher.hpp"
@@ -40,6 +41,8 @@ inline constexpr const char* kCoresLabel = "Vantorin Level";
 inline constexpr const char* kUserLabel = "User Name";
 /// The folder of the profiles, relative to the current folder.
 inline constexpr const char* kProfileFolder = "data";
+/// What the viewer adds to a profile's path to name its report.
+inline constexpr std::string_view kReportExtension = ".html";
 
 /// A profile's deciphered lines: slot k holds line k + 1; slots that the
 /// file does not reach hold empty text.
@@ -77,9 +80,10 @@ std::string FileNamePart(const std::string& name);
 /// stands. A "." at the start of the file name becomes "_", so that the file
 /// is never hidden from the Load requester. The profile is this + ".css",
 /// its temporary plain file + ".tmp". Names too long for that file name
-/// (255 bytes) are shortened at a whole character: the longer gives way
-/// first, neither below half of the room the two share; names that fit
-/// stand whole.
+/// are shortened at a whole character so that it takes at most 250 bytes
+/// with ".css", leaving room for the viewer's ".html" within the 255 bytes
+/// of a file name: the longer gives way first, neither below half of the
+/// room the two share; names that fit stand whole.
 std::string ProfileBase(const std::string& folder, const std::string& userName, const std::string& testName,
                         const std::string& stamp);
 

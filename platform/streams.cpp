@@ -12,7 +12,10 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "platform/testing.hpp"
 
 namespace platform {
 
@@ -21,6 +24,17 @@ namespace {
 // One system call per 64 KiB keeps line-by-line reading and writing cheap;
 // the buffers are small next to anything else an open file costs.
 constexpr std::size_t kBufferSize = 64 * 1024;
+
+std::function<bool(const std::string&)>& SyncStandIn() {
+  static std::function<bool(const std::string&)> sync;
+  return sync;
+}
+
+// fsync, or a test's stand-in, told the folder's path or, for a file, "".
+bool DiskSync(int fd, const std::string& folder) {
+  const auto& standIn = SyncStandIn();
+  return standIn ? standIn(folder) : ::fsync(fd) == 0;
+}
 
 bool IsMissing(const std::string& path) {
   struct stat st {};
@@ -44,6 +58,7 @@ class Stream {
   std::string ReadLine();
   bool AtEnd();
   bool Write(const char* data, std::size_t count);
+  bool Sync();
   bool Close();
 
  private:
@@ -136,6 +151,13 @@ bool Stream::Flush() {
   return !failed_;
 }
 
+bool Stream::Sync() {
+  if (!Flush()) return false;
+  if (DiskSync(fd_, "")) return true;
+  failed_ = true;
+  return false;
+}
+
 bool Stream::Close() {
   if (fd_ < 0) return !failed_;
   bool ok = Flush();
@@ -207,6 +229,22 @@ bool DeleteFile(const std::string& path) {
   errno = error;
   return false;
 }
+
+bool SyncFile(Stream& stream) { return stream.Sync(); }
+
+bool SyncFolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = DiskSync(fd, path);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
+namespace testing {
+void SetDiskSync(std::function<bool(const std::string&)> sync) { SyncStandIn() = std::move(sync); }
+}  // namespace testing
 
 namespace {
 // Often enough that a lock let go is taken soon and the caller's windows stay

@@ -51,6 +51,15 @@ bool CloseFile(StreamPtr& stream);
 /// false, errno says why.
 bool DeleteFile(const std::string& path);
 
+/// Writes out what the stream still holds and has the system put the file's
+/// data on the disk, so that it outlasts a power cut; the stream stays open.
+/// False, with errno, when either failed.
+bool SyncFile(Stream& stream);
+/// Has the system put the folder's entries on the disk: the names created,
+/// renamed and removed in it, which a file's own flush does not cover.
+/// False, with errno, when the folder cannot be opened or flushed.
+bool SyncFolder(const std::string& path);
+
 /// An exclusive lock on a file, for one program at a time among processes
 /// that lock the same file. The constructor takes it when no other holds it;
 /// while another does, it calls `meanwhile` (when given) and tries again about

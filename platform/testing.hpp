@@ -1,7 +1,8 @@
-/// @brief Test seams of the platform: the widget behind a gadget, answers
-/// for the file requester, a recorder in place of the opener, and what the
-/// Win32 stand-ins did. Each is off until a test switches it on, so the
-/// programs never record or answer anything themselves.
+/// @brief Test seams of the platform: the widget behind a gadget, a stand-in
+/// for the flush to the disk, answers for the file requester, a recorder in
+/// place of the opener, and what the Win32 stand-ins did. Each is off until
+/// a test switches it on, so the programs never record or answer anything
+/// themselves.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,11 @@ namespace platform::testing {
 
 /// The Qt widget that shows a gadget (a window's top-level widget).
 QWidget* GadgetWidget(Gadget* gadget);
+
+/// While set, SyncFile and SyncFolder call this instead of having the system
+/// flush to the disk: with the folder's path, or the empty text for a file.
+/// False (errno set) makes that flush fail. Null restores the real flush.
+void SetDiskSync(std::function<bool(const std::string& folder)> sync);
 
 struct FileRequest {
   std::string title, filters, initialPath;

@@ -40,4 +40,15 @@ std::string Utf8FromLatin1(const std::string& text) {
   return utf8;
 }
 
+std::string FitFileName(const std::string& path, std::size_t suffixBytes) {
+  const std::size_t nameStart = path.rfind('/') + 1;  // npos + 1 is 0
+  const std::size_t room = kFileNameMax - std::min(suffixBytes, kFileNameMax);
+  if (path.size() - nameStart <= room) return path;
+  std::size_t end = nameStart + room;
+  // A byte 10xxxxxx continues a character: the cut goes before that
+  // character's first byte.
+  while (end > nameStart && (Code(path[end]) & 0xC0) == 0x80) --end;
+  return path.substr(0, end);
+}
+
 }  // namespace platform

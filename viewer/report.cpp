@@ -9,6 +9,7 @@
 
 #include "platform/streams.hpp"
 #include "platform/system.hpp"
+#include "platform/text.hpp"
 #include "viewer/testing.hpp"
 #include "viewer/thtml.hpp"
 
@@ -32,8 +33,6 @@ bool CloseReport(platform::StreamPtr& report) {
   return close ? close(report) : platform::CloseFile(report);
 }
 
-// A file name's limit in bytes on Linux file systems.
-constexpr std::size_t kNameMax = 255;
 // "." and six random letters or digits: another run's name is hit once in
 // two billion, and a name that ends so is never listed as a profile.
 constexpr std::size_t kSuffixLetters = 6;
@@ -41,18 +40,12 @@ constexpr std::size_t kSuffixLetters = 6;
 // folder is no place for the report.
 constexpr int kNameTries = 100;
 
-// The report's path with a random suffix. The file-name part is cut (at a
-// character boundary of its UTF-8) where the suffix would take it past the
-// limit, so that any report name that fits has a temporary name that fits.
+// The report's path with a random suffix. The file-name part is cut where
+// the suffix would take it past the limit, so that any report name that
+// fits has a temporary name that fits.
 std::string TemporaryName(const std::string& reportPath, std::random_device& random) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  const std::size_t nameStart = reportPath.rfind('/') + 1;  // npos + 1 is 0
-  std::size_t end = reportPath.size();
-  if (end - nameStart > kNameMax - 1 - kSuffixLetters) {
-    end = nameStart + kNameMax - 1 - kSuffixLetters;
-    while (end > nameStart && (static_cast<unsigned char>(reportPath[end]) & 0xC0) == 0x80) --end;
-  }
-  std::string name = reportPath.substr(0, end) + ".";
+  std::string name = platform::FitFileName(reportPath, 1 + kSuffixLetters) + ".";
   std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
   for (std::size_t n = 0; n < kSuffixLetters; ++n) name += kLetters[letter(random)];
   return name;
@@ -110,11 +103,21 @@ std::string EscapeHtml(const std::string& text) {
   return escaped;
 }
 
-// The report is written whole under a temporary name and only then renamed
-// over its own name: a link that holds the name is replaced, never written
-// through, and an older report stays whole until the new one is.
+std::string ReportPath(const std::string& profilePath) {
+  const std::string extension(kReportExtension);
+  std::string path = platform::FitFileName(profilePath, extension.size()) + extension;
+  // A cut name of 255 bytes ending in ".html" comes out as the profile's own:
+  // one byte more keeps the report from replacing the profile.
+  if (path == profilePath) path = platform::FitFileName(profilePath, extension.size() + 1) + extension;
+  return path;
+}
+
+// The report is written whole under a temporary name, flushed to the disk
+// and only then renamed over its own name: a link that holds the name is
+// replaced, never written through, and an older report stays whole until
+// the new one is, also across a power cut.
 void WriteReport(const std::string& profilePath, const ProfileLines& lines) {
-  const std::string reportPath = profilePath + ".html";
+  const std::string reportPath = ReportPath(profilePath);
   std::string tempPath;
   platform::StreamPtr report = CreateTemporary(reportPath, tempPath);
   if (!report) platform::RuntimeError("failed to open " + reportPath + " file");
@@ -126,10 +129,11 @@ void WriteReport(const std::string& profilePath, const ProfileLines& lines) {
     written = false;
   }
   THtml::SetActiveStream(nullptr);
+  const bool synced = written && platform::SyncFile(*report);
   // A full disk may only show when the last bytes go out at the close.
   const bool closed = CloseReport(report);
   int renameError = 0;
-  if (written && closed) {
+  if (synced && closed) {
     if (std::rename(tempPath.c_str(), reportPath.c_str()) == 0) return;
     renameError = errno;
   }

@@ -8,6 +8,7 @@
 #include "bench/format_time.hpp"
 #include "bench/testing.hpp"
 #include "platform/streams.hpp"
+#include "platform/testing.hpp"
 #include "platform/text.hpp"
 #include "tests/support/files.hpp"
 
@@ -229,6 +230,46 @@ TEST(ProfileFiles, FolderThatCannotHoldFilesIsReportedAndNothingIsLeft) {
   EXPECT_EQ(ReadBytes(folder.path() / "plain-file"), "x");
 }
 
+// "Saved" means on the disk: the profile's data, then the folder's entries
+// once the plain copy is gone. A flush that fails is a save that failed,
+// and nothing of it stays.
+TEST(ProfileFiles, ProfileIsFlushedToTheDiskAndAFailedFlushLeavesNothing) {
+  const std::string name = "Ann_Run 1__14 Dec 2026_05_07_09";
+  const struct {
+    const char* what;
+    std::size_t failing;  // the flush that fails, 1-based; 0 for none
+  } cases[] = {{"both flushed", 0}, {"the profile's flush fails", 1}, {"the folder's flush fails", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    std::vector<std::string> flushed;
+    std::vector<std::vector<std::string>> entries;
+    platform::testing::SetDiskSync([&](const std::string& path) {
+      flushed.push_back(path);
+      entries.push_back(folder.Entries());
+      errno = EIO;
+      return flushed.size() != c.failing;
+    });
+    const SaveResult result = WriteProfile(folder.path().string(), SampleValues(), kDate, kTime);
+    platform::testing::SetDiskSync(nullptr);
+
+    const std::vector<std::string> order{"", folder.path().string()};
+    EXPECT_EQ(flushed, std::vector<std::string>(order.begin(), order.begin() + (c.failing == 1 ? 1 : 2)));
+    EXPECT_EQ(entries.front(), (std::vector<std::string>{name + ".css", name + ".tmp"}));
+    if (entries.size() > 1) EXPECT_EQ(entries[1], std::vector<std::string>{name + ".css"}) << "plain copy gone";
+    if (c.failing == 0) {
+      EXPECT_TRUE(result.ok) << result.error;
+      EXPECT_EQ(folder.Entries(), std::vector<std::string>{name + ".css"});
+      continue;
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.profilePath, "");
+    EXPECT_EQ(result.error,
+              "Cannot write the profile into the folder \"" + folder.path().string() + "\": Input/output error");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+  }
+}
+
 // Root can always remove a file, so a remover that keeps the plain copy
 // stands in for one that the system refuses. A refused unlink is refused
 // again at once, so it is tried once, and its own reason is shown.
@@ -274,9 +315,11 @@ bool IsUtf8(const std::string& bytes) {
 }
 
 // A file name takes 255 bytes, and a name outside ASCII takes two bytes a
-// letter in it. Names that would pass that are cut at a whole letter, the
-// longer first but neither below half of the room (228 bytes beside the
-// stamp and the extension); the profile's lines keep them whole.
+// letter in it. The profile's name leaves room for the viewer's ".html"
+// after its ".css": 250 bytes with ".css". Names that would pass that are
+// cut at a whole letter, the longer first but neither below half of the
+// room (223 bytes beside the stamp and the extensions); the profile's lines
+// keep them whole.
 TEST(ProfileNames, NamesTooLongForAFileNameAreShortenedAndSave) {
   auto repeat = [](const std::string& text, std::size_t n) {
     std::string out;
@@ -289,23 +332,26 @@ TEST(ProfileNames, NamesTooLongForAFileNameAreShortenedAndSave) {
     const char* what;
     std::string user, test, userPart, testPart;
   } cases[] = {
-      {"300 letters", repeat("a", 300), "t", repeat("a", 227), "t"},
-      {"120 accented letters", repeat(e, 120), "", repeat(e, 114), ""},
-      {"both long", repeat("a", 300), repeat("b", 300), repeat("a", 114), repeat("b", 114)},
-      {"both long, accented", repeat(e, 120), repeat(u, 130), repeat(e, 57), repeat(u, 57)},
-      {"long test name, short user name", "Ann", repeat("x", 300), "Ann", repeat("x", 225)},
-      {"short test name, long user name", repeat(e, 200), "Zo\xEB", repeat(e, 112), "Zo\xEB"},
-      {"a cut inside a letter's two bytes", "a" + repeat(e, 120), "", "a" + repeat(e, 113), ""},
-      {"just fit", repeat("a", 114), repeat("b", 114), repeat("a", 114), repeat("b", 114)},
-      {"just fit, accented", repeat(e, 114), "", repeat(e, 114), ""},
-      {"one letter too many", repeat("a", 229), "", repeat("a", 228), ""},
+      {"300 letters", repeat("a", 300), "t", repeat("a", 222), "t"},
+      {"120 accented letters", repeat(e, 120), "", repeat(e, 111), ""},
+      {"both long", repeat("a", 300), repeat("b", 300), repeat("a", 112), repeat("b", 111)},
+      {"both long, accented", repeat(e, 120), repeat(u, 130), repeat(e, 56), repeat(u, 55)},
+      {"long test name, short user name", "Ann", repeat("x", 300), "Ann", repeat("x", 220)},
+      {"short test name, long user name", repeat(e, 200), "Zo\xEB", repeat(e, 109), "Zo\xEB"},
+      {"a cut inside a letter's two bytes", "aa" + repeat(e, 120), "", "aa" + repeat(e, 110), ""},
+      {"just fit", repeat("a", 112), repeat("b", 111), repeat("a", 112), repeat("b", 111)},
+      {"just fit, accented", "a" + repeat(e, 111), "", "a" + repeat(e, 111), ""},
+      {"one letter too many", repeat("a", 224), "", repeat("a", 223), ""},
   };
   const std::string stamp = ProfileStamp(kDate, kTime);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string name = platform::Utf8FromLatin1(c.userPart + "_" + c.testPart + "_" + stamp);
     EXPECT_EQ(ProfileBase("data", c.user, c.test, stamp), "data/" + name);
-    EXPECT_LE(name.size() + 4, 255u) << "with \".css\" or \".tmp\"";
+    // With ".css" or ".tmp": 250 bytes at most, one less where a two-byte
+    // letter would not fit whole.
+    EXPECT_LE(name.size() + 4, 250u);
+    EXPECT_GE(name.size() + 4, 249u);
     EXPECT_TRUE(IsUtf8(name));
 
     TempFolder folder;

@@ -1,5 +1,6 @@
 /// @brief Save: the written profile, the names it is saved under, a folder
-/// it cannot write into, and a plain copy that cannot be removed.
+/// it cannot write into, a profile that cannot be flushed to the disk, and a
+/// plain copy that cannot be removed.
 #include "bench/save_profile.hpp"
 
 #include <QAbstractButton>
@@ -199,9 +200,9 @@ TEST_F(SaveProfileTest, LongNamesSaveUnderAShortenedFileNameAndLoad) {
 
   const std::vector<std::string> files = EntriesIn("data");
   ASSERT_EQ(files.size(), 1u) << "the temporary file is gone";
-  EXPECT_LE(files[0].size(), 255u);
-  EXPECT_TRUE(IsStampedProfile(files[0], std::string(114, 'a') + "_" +
-                                             platform::Utf8FromLatin1(std::string(57, '\xE9')) + "__"))
+  EXPECT_LE(files[0].size(), 250u) << "room for the report's \".html\"";
+  EXPECT_TRUE(IsStampedProfile(files[0], std::string(112, 'a') + "_" +
+                                             platform::Utf8FromLatin1(std::string(55, '\xE9')) + "__"))
       << files[0];
   const QStringList listed = QDir("data").entryList(QDir::Files);
   ASSERT_EQ(listed.size(), 1);
@@ -236,22 +237,41 @@ TEST_F(SaveProfileTest, DialogClosedAtOnceSavesUnderTheKeptNamesInsideData) {
   EXPECT_EQ(EntriesIn(folder_), std::vector<std::string>{"data"});
 }
 
-TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
-  fs::remove(folder_ / "data");
+// Saves through the dialog closed at once and expects the "Profile Not
+// Saved" box naming the folder and the reason, answered by Space, and no
+// acknowledgement.
+void SaveExpectingNotSaved(const char* reason) {
   Script({{kNameDialog, [] { CloseBox(FindWindow(kNameDialog)); }},
-          {"Profile Not Saved", [] {
+          {"Profile Not Saved", [reason] {
              QWidget* box = FindWindow("Profile Not Saved");
              const QString message = AreaText(box);
              EXPECT_TRUE(message.contains("\"data\"")) << message.toStdString();
-             EXPECT_TRUE(message.contains("No such file or directory")) << message.toStdString();
+             EXPECT_TRUE(message.contains(reason)) << message.toStdString();
              EXPECT_EQ(platform::GadgetText(saveButton), "Save") << "no acknowledgement";
              PressSpaceOnOk(box);
            }}});
   SaveProfile();
   EXPECT_TRUE(ScriptDone());
-  EXPECT_TRUE(EntriesIn(folder_).empty());
   EXPECT_EQ(platform::GadgetText(saveButton), "Save");
   EXPECT_TRUE(platform::testing::GadgetWidget(mainWindow)->isVisible());
+}
+
+TEST_F(SaveProfileTest, MissingDataFolderIsReportedAndNothingIsWritten) {
+  fs::remove(folder_ / "data");
+  SaveExpectingNotSaved("No such file or directory");
+  EXPECT_TRUE(EntriesIn(folder_).empty());
+}
+
+// A profile that cannot be flushed to the disk is not saved: a power cut
+// could leave it empty or missing.
+TEST_F(SaveProfileTest, ProfileThatCannotBeFlushedToTheDiskIsNotSaved) {
+  platform::testing::SetDiskSync([](const std::string&) {
+    errno = EIO;
+    return false;
+  });
+  SaveExpectingNotSaved("Input/output error");
+  platform::testing::SetDiskSync(nullptr);
+  EXPECT_TRUE(EntriesIn("data").empty()) << "neither the profile nor its plain copy";
 }
 
 // Another Vantorin in the same run folder has saved under the same names in

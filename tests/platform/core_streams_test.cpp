@@ -1,5 +1,5 @@
 /// @brief Text-line files: the reading and writing rules, opening modes,
-/// deletion, write errors, and bad input; file locks.
+/// deletion, write errors, flushes to the disk, and bad input; file locks.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 
 #include "platform/streams.hpp"
 #include "platform/system.hpp"
+#include "platform/testing.hpp"
 #include "platform/text.hpp"
 #include "tests/support/deadline.hpp"
 
@@ -264,6 +265,63 @@ TEST_F(StreamsTest, WriteErrorsAreReported) {
   ASSERT_NE(full, nullptr);
   EXPECT_FALSE(WriteLine(*full, std::string(1 << 20, 'x')));
   EXPECT_FALSE(CloseFile(full));
+}
+
+TEST_F(StreamsTest, SyncWritesOutTheStreamAndReportsFailures) {
+  StreamPtr file = CreateNewFile(Path("p.css"));
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(WriteLine(*file, "line"));
+  EXPECT_EQ(Get("p.css"), "") << "still buffered";
+  EXPECT_TRUE(SyncFile(*file));
+  EXPECT_EQ(Get("p.css"), "line\r\n") << "written out, the stream still open";
+  EXPECT_TRUE(WriteLine(*file, "more"));
+  EXPECT_TRUE(CloseFile(file));
+  EXPECT_EQ(Get("p.css"), "line\r\nmore\r\n");
+
+  StreamPtr full = WriteFile("/dev/full");
+  ASSERT_NE(full, nullptr);
+  WriteLine(*full, "lost");
+  errno = 0;
+  EXPECT_FALSE(SyncFile(*full));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_FALSE(CloseFile(full));
+
+  EXPECT_TRUE(SyncFolder(dir_.string()));
+  EXPECT_TRUE(SyncFolder(Path(".")));
+  Put("plain", "");
+  const struct {
+    std::string path;
+    int error;
+  } folders[] = {{Path("missing"), ENOENT}, {Path("plain"), ENOTDIR}};
+  for (const auto& c : folders) {
+    errno = 0;
+    EXPECT_FALSE(SyncFolder(c.path)) << c.path;
+    EXPECT_EQ(errno, c.error) << c.path;
+  }
+}
+
+// The seam stands in for the disk: a file's flush is told "", a folder's
+// its path, and a failed flush is a failed file.
+TEST_F(StreamsTest, FailedFlushToTheDiskIsReported) {
+  std::vector<std::string> flushed;
+  platform::testing::SetDiskSync([&flushed](const std::string& folder) {
+    flushed.push_back(folder);
+    errno = EIO;
+    return false;
+  });
+  StreamPtr file = CreateNewFile(Path("p.css"));
+  ASSERT_NE(file, nullptr);
+  WriteLine(*file, "line");
+  errno = 0;
+  EXPECT_FALSE(SyncFile(*file));
+  EXPECT_EQ(errno, EIO);
+  EXPECT_FALSE(CloseFile(file)) << "the file is not known to be on the disk";
+  errno = 0;
+  EXPECT_FALSE(SyncFolder(dir_.string()));
+  EXPECT_EQ(errno, EIO);
+  platform::testing::SetDiskSync(nullptr);
+  EXPECT_EQ(flushed, (std::vector<std::string>{"", dir_.string()}));
+  EXPECT_TRUE(SyncFolder(dir_.string())) << "the real flush again";
 }
 
 TEST_F(StreamsTest, FileLockWaitsForAnotherHolderAtMostTheGivenTime) {

@@ -1,4 +1,5 @@
-/// @brief Text helpers: replacing, native paths, UTF-8 names.
+/// @brief Text helpers: replacing, native paths, UTF-8 names and their fit
+/// to the file-name limit.
 #include <gtest/gtest.h>
 
 #include "platform/text.hpp"
@@ -38,4 +39,38 @@ TEST(TextTest, Utf8FromLatin1EncodesEachCodeAsItsCharacter) {
       {"\x80\xBF\xC0\xFF", "\xC2\x80\xC2\xBF\xC3\x80\xC3\xBF"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8FromLatin1(c.latin1), c.utf8) << c.utf8;
+}
+
+// 255 bytes a file name; "\xC3\xA9" is one letter, never split.
+TEST(TextTest, FitFileNameCutsOnlyTheNameAtAWholeCharacter) {
+  const std::string e = "\xC3\xA9";
+  auto repeat = [](const std::string& text, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::string path;
+    std::size_t suffix;
+    std::string fitted;
+  } cases[] = {
+      {"fits", "data/p.css", 5, "data/p.css"},
+      {"fits exactly", repeat("a", 250), 5, repeat("a", 250)},
+      {"one byte over", repeat("a", 251), 5, repeat("a", 250)},
+      {"the folder does not count", "/" + repeat("f", 300) + "/" + repeat("a", 255), 5,
+       "/" + repeat("f", 300) + "/" + repeat("a", 250)},
+      {"a letter's two bytes kept whole", "a" + repeat(e, 127), 5, "a" + repeat(e, 124)},
+      {"a letter that fits whole", repeat(e, 127), 5, repeat(e, 125)},
+      {"three- and four-byte characters", repeat("\xE2\x82\xAC", 84) + "\xF0\x9F\x98\x80", 5,
+       repeat("\xE2\x82\xAC", 83)},
+      {"no room at all", "data/" + repeat("a", 10), 255, "data/"},
+      {"a suffix past the limit", "x", 300, ""},
+      {"no suffix", repeat("a", 256), 0, repeat("a", 255)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FitFileName(c.path, c.suffix), c.fitted);
+  }
+  EXPECT_EQ(kFileNameMax, 255u);
 }

@@ -1,5 +1,6 @@
-/// @brief The HTML report: its exact bytes, escaping, and a report that
-/// cannot be created or cannot be written whole.
+/// @brief The HTML report: its exact bytes, escaping, its name beside a
+/// profile of any name, and a report that cannot be created or cannot be
+/// written whole.
 #include "viewer/report.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/profile.hpp"
 #include "platform/streams.hpp"
+#include "platform/testing.hpp"
 #include "tests/support/files.hpp"
 #include "tests/viewer/written_lines.hpp"
 #include "viewer/testing.hpp"
@@ -110,12 +113,17 @@ TEST(ReportDeathTest, ReportThatCannotBeCreatedEndsTheProcess) {
 }
 
 // The report's file as a device that fails its n-th operation, counting each
-// line written and then the close, as a disk fills up wherever it happens to.
+// line written, the flush to the disk and then the close, as a disk fills up
+// wherever it happens to.
 class FailingDevice {
  public:
   explicit FailingDevice(int failing) : failing_(failing) {
     testing::SetHtmlLineWriter([this](platform::Stream& stream, const std::string& line) {
       return ++done_ != failing_ && platform::WriteLine(stream, line);
+    });
+    platform::testing::SetDiskSync([this](const std::string&) {
+      errno = EIO;
+      return ++done_ != failing_;
     });
     testing::SetReportCloser([this](platform::StreamPtr& stream) {
       const bool closed = platform::CloseFile(stream);
@@ -124,6 +132,7 @@ class FailingDevice {
   }
   ~FailingDevice() {
     testing::SetHtmlLineWriter(nullptr);
+    platform::testing::SetDiskSync(nullptr);
     testing::SetReportCloser(nullptr);
   }
   FailingDevice(const FailingDevice&) = delete;
@@ -136,15 +145,16 @@ class FailingDevice {
   int done_ = 0;
 };
 
-// The report is 42 lines and one close: 43 operations.
-constexpr int kReportClose = 43;
+// The report is 42 lines, one flush and one close: 44 operations.
+constexpr int kReportFlush = 43;
+constexpr int kReportClose = 44;
 
 TEST(ReportDeathTest, ReportThatCannotBeWrittenWholeIsRemovedAndEndsTheProcess) {
   {
     TempFolder folder;
     FailingDevice device(kReportClose + 1);
     WriteReport(folder / "p.css", ProfileLines{});
-    EXPECT_EQ(device.done(), kReportClose) << "the device counts every line and the close";
+    EXPECT_EQ(device.done(), kReportClose) << "the device counts every line, the flush and the close";
   }
   const std::string older = "an older report\r\n";
   const struct {
@@ -155,9 +165,11 @@ TEST(ReportDeathTest, ReportThatCannotBeWrittenWholeIsRemovedAndEndsTheProcess) 
       {"first line", 1, false},
       {"a value line", 10, false},
       {"last line", 42, false},
+      {"flush", kReportFlush, false},
       {"close", kReportClose, false},
       {"first line over an older report", 1, true},
       {"a value line over an older report", 10, true},
+      {"flush over an older report", kReportFlush, true},
       {"close over an older report", kReportClose, true},
   };
   for (const auto& c : cases) {
@@ -214,6 +226,95 @@ TEST(Report, IsWrittenBesideItsNameAndRenamedOverIt) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{report});
     EXPECT_EQ(testing::SplitCrLf(ReadBytes(folder / report)).size(), 42u);
   }
+}
+
+std::string Repeat(const std::string& text, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+// profile + ".html" wherever that fits 255 bytes; else the profile's name is
+// cut at a whole character, to 250 bytes at most, before ".html".
+TEST(Report, ReportPathKeepsHtmlWithinTheFileNameLimit) {
+  const std::string e = "\xC3\xA9";
+  const std::string folder = "/" + Repeat("f", 300) + "/";  // the folder never counts
+  const struct {
+    const char* what;
+    std::string profile, report;
+  } cases[] = {
+      {"a short name", "data/p.css", "data/p.css.html"},
+      {"250 bytes: the report's name just fits", folder + Repeat("a", 246) + ".css",
+       folder + Repeat("a", 246) + ".css.html"},
+      {"251 bytes", folder + Repeat("a", 247) + ".css", folder + Repeat("a", 247) + ".cs.html"},
+      {"255 bytes", folder + Repeat("a", 251) + ".css", folder + Repeat("a", 250) + ".html"},
+      {"255 bytes, a letter's two bytes kept whole", folder + "a" + Repeat(e, 127),
+       folder + "a" + Repeat(e, 124) + ".html"},
+      {"255 bytes ending in \".html\": never the profile's own name", folder + Repeat("a", 250) + ".html",
+       folder + Repeat("a", 249) + ".html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReportPath(c.profile), c.report);
+  }
+}
+
+// Vantorin shortens a long name's file name so that its report's name fits:
+// a 300-letter user name is saved, then viewed into a whole report that
+// holds the names whole.
+TEST(Report, ProfileSavedUnderA300LetterNameIsViewed) {
+  TempFolder folder;
+  ProfileValues values;
+  values.userName = std::string(300, 'a');
+  values.testName = "Run \xE9";
+  values.cores = 1;
+  const SaveResult saved = WriteProfile(folder.path().string(), values, "14 Dec 2026", "05:07:09");
+  ASSERT_TRUE(saved.ok) << saved.error;
+  const std::string profileName = std::filesystem::path(saved.profilePath).filename().string();
+  EXPECT_EQ(profileName.size(), 250u);
+
+  const ProfileLines lines = ReadProfile(saved.profilePath, cifratura::Create(kCipherSeed));
+  ASSERT_TRUE(ProfilePasses(lines));
+  WriteReport(saved.profilePath, lines);
+  EXPECT_EQ(ReportPath(saved.profilePath), saved.profilePath + ".html");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{profileName, profileName + ".html"}));
+  const std::vector<std::string> report = testing::SplitCrLf(ReadBytes(saved.profilePath + ".html"));
+  ASSERT_EQ(report.size(), 42u);
+  EXPECT_EQ(report[5], "User Name : " + values.userName + "  ---  ");
+  EXPECT_EQ(report[6], "Test Name : Run \xE9");
+}
+
+// A profile whose name leaves no room for ".html" (made by hand: 255 bytes)
+// still gets its whole report, under the cut name. Two such profiles share
+// that name: the later view replaces the earlier report, as viewing a
+// profile again does.
+TEST(Report, ProfileOf255BytesIsViewedUnderACutName) {
+  TempFolder folder;
+  const std::string start = Repeat("\xC3\xA9", 124) + "ab";  // 250 bytes
+  const std::string first = start + "1.css";
+  const std::string second = start + "2.css";
+  const std::string report = start + ".html";
+  ASSERT_EQ(first.size(), 255u);
+  std::filesystem::copy_file(kData / "sample.css", folder / first);
+  ProfileValues values;
+  values.userName = "Ann";
+  const SaveResult other = WriteProfile(folder.path().string(), values, "14 Dec 2026", "05:07:09");
+  ASSERT_TRUE(other.ok) << other.error;
+  std::filesystem::rename(other.profilePath, folder / second);
+
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  EXPECT_EQ(ReportPath(folder / first), folder / report);
+  WriteReport(folder / first, ReadProfile(folder / first, cipher));
+  EXPECT_EQ(ReadBytes(folder / report), ReadBytes(kData / "sample.css.html"));
+
+  EXPECT_EQ(ReportPath(folder / second), folder / report);
+  WriteReport(folder / second, ReadProfile(folder / second, cipher));
+  const std::vector<std::string> lines = testing::SplitCrLf(ReadBytes(folder / report));
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[5], "User Name : Ann  ---  ") << "the later view's report";
+  std::vector<std::string> entries{first, second, report};
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(folder.Entries(), entries);
 }
 
 // A link at the report's name, planted by anyone who may write to the
