@@ -14,8 +14,10 @@ void ImportSystemInfo();
 /// share data/system.kelu): waits while another program of the folder runs
 /// it, pumping, then deletes a file left by an earlier run, imports, and
 /// deletes the file it read. Without data/, or where the lock cannot be
-/// taken, it goes on unlocked. When another program keeps the turn for the
-/// whole give-up time, it imports beside it and deletes nothing.
+/// taken, it goes on unlocked. It waits for the turn as long as a working
+/// import can keep it, the tool's longest wait included; when another program
+/// keeps the turn longer (it is stopped or hangs), it imports beside it and
+/// deletes nothing.
 void ImportSystemInfoAtStartUp();
 
 }  // namespace vantorin

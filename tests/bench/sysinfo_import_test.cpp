@@ -326,8 +326,8 @@ TEST_F(SysinfoImport, ReadsTheFileOfAToolThatEndedAfterWritingIt) {
   platform::testing::SetOpenURLRecorder({});
   // As the real tool: under a temporary name, renamed into place.
   PutScript(
-      "printf 'OS Name   :   \\r\\nDebian\\r\\n' > data/system.kelu.tmp\n"
-      "mv data/system.kelu.tmp data/system.kelu\n");
+      "printf 'OS Name   :   \\r\\nDebian\\r\\n' > data/system.kelu.$$.tmp\n"
+      "mv data/system.kelu.$$.tmp data/system.kelu\n");
   constexpr int kFirstWaitMs = 1000, kPollWaitMs = 1000;
   testing::SetImportTiming(kFirstWaitMs, kPollWaitMs, 600'000);
   const auto start = std::chrono::steady_clock::now();
@@ -419,8 +419,51 @@ TEST_F(SysinfoImport, StartUpImportWaitsForTheImportOfAnotherProgramInTheFolder)
   EXPECT_FALSE(fs::exists("data/system.kelu"));
 }
 
+/// A holder whose tool writes its file late, after the give-up time but
+/// before the holder's last wait ends, keeps the turn past the give-up time;
+/// the second program must wait for it rather than start its own tool, whose
+/// file the holder would read or delete.
+TEST_F(SysinfoImport, StartUpImportWaitsForAHolderWhoseToolIsSlow) {
+  // One probe after the first wait, and its wait ends far past the give-up
+  // time; the tool writes in between, as a real tool would: the file under
+  // a name of its own, renamed into place.
+  constexpr int kFirstWaitMs = 500, kPollWaitMs = 1500, kGiveUpMs = kFirstWaitMs + 1;
+  testing::SetImportTiming(kFirstWaitMs, kPollWaitMs, kGiveUpMs);
+  PutScript(
+      ": > started\n"
+      "sleep 1\n"
+      "printf 'OS Name   :   \\r\\nthe holder\\047s\\r\\n' > data/system.kelu.$$.tmp\n"
+      "mv data/system.kelu.$$.tmp data/system.kelu\n");
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    platform::testing::SetOpenURLRecorder({});
+    ImportSystemInfoAtStartUp();
+    ::_exit(infoValues[4] == "the holder's" && !fs::exists("data/system.kelu") ? 0 : 1);
+  }
+  // The holder starts its tool only once it has the turn.
+  const auto start = std::chrono::steady_clock::now();
+  while (!fs::exists("started") && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool holderStarted = fs::exists("started");
+  if (holderStarted) {
+    onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "the second program's"})); };
+    ImportSystemInfoAtStartUp();
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  ASSERT_TRUE(holderStarted) << "the holder never started its tool";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the holder lost its facts or its file: the second program did not wait for it";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kFirstWaitMs + kPollWaitMs));
+  EXPECT_EQ(started_.size(), 1u);
+  ExpectValues({{4, "the second program's"}});
+  EXPECT_FALSE(fs::exists("data/system.kelu"));
+}
+
 /// A program that keeps the turn (stopped, say) holds up the next one only
-/// for the give-up time, with its windows drawn meanwhile; the next imports
+/// for the longest a working import keeps it (the waits for the tool and a
+/// few seconds for the read), with its windows drawn meanwhile; the next imports
 /// beside it and deletes nothing, since the file may be the one the holder
 /// waits for.
 TEST_F(SysinfoImport, StartUpImportGoesOnWhenAnotherProgramKeepsTheTurn) {
