@@ -118,9 +118,10 @@ void WaitForFile() {
 }
 
 /// Reads the file's lines into slots 1 on; the number read. Lines past the
-/// last slot are left unread: the tool writes 26.
+/// last slot are left unread: the tool writes 26. A file larger than the
+/// tool can write is no facts file and is not read.
 int ReadLines() {
-  platform::StreamPtr stream = platform::ReadFile(kInfoPath);
+  platform::StreamPtr stream = platform::ReadFile(kInfoPath, kInfoFileMaxBytes);
   if (!stream) return 0;
   int n = 0;
   while (n < kInfoSlots - 1 && !platform::Eof(*stream)) infoLines[++n] = platform::ReadLine(*stream);

@@ -3,7 +3,15 @@
 /// the thirteen facts into `infoDisplay` and `infoValues`.
 #pragma once
 
+#include <cstdint>
+
 namespace vantorin {
+
+/// The largest facts file that is read; a larger one is not read at all and
+/// the facts stay empty. kelu5.exe writes 26 lines: key lines of at most 35
+/// bytes and values cut at 4,096 bytes, each with CR LF, 53,755 bytes at
+/// most; a real file is under a kilobyte.
+inline constexpr std::int64_t kInfoFileMaxBytes = 64 * 1024;
 
 /// The whole import, once per process at start-up. When the file never comes
 /// the import gives up after a bounded wait, and at once when kelu5.exe could

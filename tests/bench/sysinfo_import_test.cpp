@@ -29,6 +29,7 @@
 #include "platform/system.hpp"
 #include "platform/testing.hpp"
 #include "tests/support/files.hpp"
+#include "tools/info_file.hpp"
 
 namespace vantorin {
 namespace {
@@ -237,6 +238,36 @@ TEST_F(SysinfoImport, StoresAtMost399LinesAndIgnoresTheRest) {
   EXPECT_EQ(infoLines[1], "line 1");
   EXPECT_EQ(infoLines[399], kKeys[2]);
   ExpectValues({{4, "Debian"}, {1, kKeys[2]}, {2, ""}});
+}
+
+TEST_F(SysinfoImport, AFileLargerThanTheToolCanWriteIsNotRead) {
+  const struct {
+    const char* what;
+    std::int64_t size;
+    Values values;
+  } cases[] = {
+      {"just at the bound", kInfoFileMaxBytes, {{4, "Debian"}}},
+      {"a byte over", kInfoFileMaxBytes + 1, {}},
+      {"300 MB", 300'000'000, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    infoValues.fill("");
+    infoDisplay.fill("");
+    WriteInfoFile(CrLfLines({"OS Name   :   ", "Debian"}));
+    fs::resize_file("data/system.kelu", static_cast<std::uintmax_t>(c.size));  // NUL bytes: empty lines
+    ImportSystemInfo();
+    ExpectValues(c.values);
+  }
+}
+
+TEST_F(SysinfoImport, ReadsTheLargestFileTheToolWrites) {
+  std::vector<kelu::Fact> facts = kelu::GatherFacts("/nonexistent", [](std::uint32_t) { return std::nullopt; });
+  ASSERT_EQ(facts.size(), 13u);
+  for (kelu::Fact& fact : facts) fact.value = std::string(2 * kelu::kInfoValueMaxBytes, 'v');
+  ASSERT_TRUE(kelu::WriteInfoFile("data", facts));
+  ImportSystemInfo();
+  for (int j = 1; j <= 13; ++j) EXPECT_EQ(infoValues[j], std::string(kelu::kInfoValueMaxBytes, 'v')) << "slot " << j;
 }
 
 /// Pumps counted by the events they take off the queue.
