@@ -230,7 +230,7 @@ SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, 
 }
 
 std::optional<ProfileLines> TryReadProfile(const std::string& path, const cifratura& cipher) {
-  platform::StreamPtr file = platform::ReadFile(path);
+  platform::StreamPtr file = platform::ReadFile(path, kProfileMaxBytes);
   if (!file) return std::nullopt;
   ProfileLines lines;
   for (std::string& slot : lines) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/cipher.hpp"
+#include "bench/sysinfo_import.hpp"
 
 namespace vantorin {
 
@@ -117,11 +118,25 @@ struct SaveResult {
 SaveResult WriteProfile(const std::string& folder, const ProfileValues& values, const std::string& date,
                         const std::string& time);
 
+/// The longest user or test name in bytes: the longest text a text field
+/// takes, 32,767 characters, each one byte (the fields take Latin-1 only).
+inline constexpr std::int64_t kNameMaxBytes = 32767;
+/// The largest file that can be a profile, 131,122 bytes; a larger one is
+/// refused unread. Lines 1-13 are distinct lines of one facts file, so
+/// together no longer than that file may be; line 14 is a time, line 15 a
+/// core count, lines 16 and 17 the names, line 18 the check value of a time,
+/// at most that of "23:59:59:99", 609; each line ends in CR LF.
+inline constexpr std::int64_t kProfileMaxBytes = kInfoFileMaxBytes + std::string_view("23:59:59:99").size() +
+                                                 std::string_view("48").size() + 2 * kNameMaxBytes +
+                                                 std::string_view("609").size() + 2 * kProfileLineCount;
+static_assert(kProfileMaxBytes == 131'122);
+
 /// Reads and deciphers a profile into its slots, stopping after the last
-/// slot; nothing when the file cannot be opened for reading or is no regular
-/// file (a pipe or a device is never waited on).
+/// slot; nothing when the file cannot be opened for reading, is no regular
+/// file (a pipe or a device is never waited on) or is larger than
+/// kProfileMaxBytes (never read, so memory does not grow with it).
 std::optional<ProfileLines> TryReadProfile(const std::string& path, const cifratura& cipher);
-/// As TryReadProfile, a file that cannot be opened giving all slots empty.
+/// As TryReadProfile, a file that it refuses giving all slots empty.
 ProfileLines ReadProfile(const std::string& path, const cifratura& cipher);
 
 /// The readers' check: the decimal sum of the codes of line 14 equals

@@ -2,6 +2,7 @@
 /// waits, the read into `infoLines` and the parse of the thirteen facts.
 #include "bench/sysinfo_import.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <string>
@@ -27,9 +28,13 @@ constexpr const char* kTurnPath = "data/system.kelu.lock";
 constexpr int kFirstWaitMs = 4500;
 constexpr int kPollWaitMs = 2500;
 // A started tool that writes nothing must not hold start-up for ever: polling
-// stops once the waits reach 30 s, and start-up goes on without facts. A
-// second program of the folder waits as long at most for its turn.
+// stops once the waits reach 30 s, and start-up goes on without facts.
 constexpr int kGiveUpMs = 30000;
+// What the holder of the turn does after its waits: it reads a file of at
+// most kInfoFileMaxBytes, parses it with two pumps a line and deletes it. A
+// few milliseconds on a quiet machine; the rest is for a busy one, whose
+// pumps draw the windows.
+constexpr int kAfterWaitsMs = 3000;
 
 int firstWaitMs = kFirstWaitMs;
 int pollWaitMs = kPollWaitMs;
@@ -85,6 +90,19 @@ bool WaitForTool(const platform::StartedProgram& tool, int ms) {
   return true;
 }
 
+/// The probes after the first wait: they go on while the waits are below
+/// the give-up time, so the last one may end past it.
+int PollCount() {
+  if (giveUpMs <= firstWaitMs) return 0;
+  const int poll = std::max(pollWaitMs, 1);
+  return (giveUpMs - firstWaitMs + poll - 1) / poll;
+}
+
+/// The longest that a working program keeps the import's turn: all its waits
+/// for the tool, then the read, the parse and the deletes. With the default
+/// timings 4.5 s + 11 x 2.5 s + 3 s = 35 s.
+int LongestTurnMs() { return firstWaitMs + PollCount() * pollWaitMs + kAfterWaitsMs; }
+
 /// Starts the tool when the file is not there yet and waits for it, until it
 /// comes, the tool has ended without it, or the waits reach the give-up time.
 /// A kelu5.exe that is missing or not executable starts nothing and counts as
@@ -93,19 +111,17 @@ void WaitForFile() {
   if (Probe()) return;
   const platform::StartedProgram tool = platform::StartProgram(kTool);
   if (!WaitForTool(tool, firstWaitMs)) return;
-  int waited = firstWaitMs;
-  bool found = false;
-  while (!found && waited < giveUpMs) {
-    found = Probe();
-    if (!WaitForTool(tool, pollWaitMs)) return;
-    waited += pollWaitMs;
+  for (int poll = 0; poll < PollCount(); ++poll) {
+    const bool found = Probe();
+    if (!WaitForTool(tool, pollWaitMs) || found) return;
   }
 }
 
 /// Reads the file's lines into slots 1 on; the number read. Lines past the
-/// last slot are left unread: the tool writes 26.
+/// last slot are left unread: the tool writes 26. A file larger than the
+/// tool can write is no facts file and is not read.
 int ReadLines() {
-  platform::StreamPtr stream = platform::ReadFile(kInfoPath);
+  platform::StreamPtr stream = platform::ReadFile(kInfoPath, kInfoFileMaxBytes);
   if (!stream) return 0;
   int n = 0;
   while (n < kInfoSlots - 1 && !platform::Eof(*stream)) infoLines[++n] = platform::ReadLine(*stream);
@@ -157,15 +173,17 @@ void ImportSystemInfoAtStartUp() {
   // The turn covers the file's whole life, from the first delete to the
   // last, so that neither program deletes or reads the other's file; it is
   // released as soon as the file is gone, not after the fade of the main
-  // window, so a second program waits no longer than for this import. The
-  // windows are drawn meanwhile.
-  const platform::FileLock turn(kTurnPath, giveUpMs, platform::Pump);
+  // window, so a second program waits no longer than for this import. It
+  // waits as long as a working holder can keep the turn, so a slow tool is
+  // never overtaken, and no longer, so a stopped holder delays it a bounded
+  // time only. The windows are drawn meanwhile.
+  const platform::FileLock turn(kTurnPath, LongestTurnMs(), platform::Pump);
   if (turn.TimedOut()) {
-    // The holder has kept the turn for the whole give-up time: it is stopped
-    // or hangs, or its tool writes nothing. The file may be the one it waits
-    // for, so this program deletes nothing; it reads the file when one is
-    // there (this machine's facts, and whole, since the tool renames it into
-    // place), else starts the tool as usual.
+    // The holder has kept the turn longer than a working import can: it is
+    // stopped or hangs. The file may be the one it waits for, so this
+    // program deletes nothing; it reads the file when one is there (this
+    // machine's facts, and whole, since the tool renames it into place),
+    // else starts the tool as usual.
     ImportSystemInfo();
     return;
   }

@@ -57,6 +57,7 @@ class Stream {
 
   std::string ReadLine();
   bool AtEnd();
+  off_t Size() const { return size_; }
   bool Write(const char* data, std::size_t count);
   bool Sync();
   bool Close();
@@ -195,6 +196,15 @@ void StreamCloser::operator()(Stream* stream) const { delete stream; }
 // Only a regular file is read: a pipe would wait for a writer, and a device
 // may never end.
 StreamPtr ReadFile(const std::string& path) { return Open(path, O_RDONLY, Kind::kRegularOnly); }
+
+StreamPtr ReadFile(const std::string& path, std::int64_t maxBytes) {
+  StreamPtr stream = ReadFile(path);
+  if (stream && stream->Size() > maxBytes) {
+    stream.reset();
+    errno = EFBIG;
+  }
+  return stream;
+}
 
 StreamPtr WriteFile(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
 

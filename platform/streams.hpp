@@ -9,6 +9,7 @@
 /// programs' own goes through NativePath first.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ using StreamPtr = std::unique_ptr<Stream, StreamCloser>;
 /// or is no regular file (a pipe, a device, a socket or a folder is never
 /// opened for reading, so nothing waits on it).
 StreamPtr ReadFile(const std::string& path);
+/// As ReadFile, for a file that has a known largest size: one larger than
+/// maxBytes when it is opened is refused unread (null, errno EFBIG), so what
+/// a reader holds never grows with a file that cannot be one of its own.
+StreamPtr ReadFile(const std::string& path, std::int64_t maxBytes);
 /// Creates or truncates a file for writing; null when it cannot.
 StreamPtr WriteFile(const std::string& path);
 /// Creates a new file for writing, only when nothing of that name exists

@@ -1,8 +1,12 @@
 /// @brief Writes the key line / value line pairs of the system-information
-/// file, under a temporary name first.
+/// file, under a temporary name of its own first.
 #include "tools/info_file.hpp"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 namespace kelu {
 
@@ -36,28 +40,39 @@ std::string ToInfoLine(std::string_view text) {
   }
   const auto first = line.find_first_not_of(' ');
   if (first == std::string::npos) return {};
-  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+  line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+  if (line.size() > kInfoValueMaxBytes) line.resize(line.find_last_not_of(' ', kInfoValueMaxBytes - 1) + 1);
+  return line;
 }
 
+std::string InfoTempName() { return std::string(kInfoFileName) + "." + std::to_string(::getpid()) + ".tmp"; }
+
 bool WriteInfoFile(const std::filesystem::path& folder, const std::vector<Fact>& facts) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const auto temp = folder / kInfoTempName;
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  std::string text;
   for (const Fact& fact : facts) {
     std::string value = ToInfoLine(fact.value);
     if (value.empty()) value = kUnknown;
-    out << fact.name << kKeyTail << kLineEnd << value << kLineEnd;
+    text.append(fact.name).append(kKeyTail).append(kLineEnd).append(value).append(kLineEnd);
   }
-  out.close();
-  if (out.fail()) {
-    std::filesystem::remove(temp, ec);
-    return false;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const auto temp = folder / InfoTempName();
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
   }
-  std::filesystem::rename(temp, folder / kInfoFileName, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temp, ec);
-  return false;
+  // On the disk before the rename, so that a crash leaves the old file or the
+  // whole new one, never an empty one under the final name.
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), (folder / kInfoFileName).c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 }  // namespace kelu

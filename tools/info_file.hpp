@@ -1,6 +1,7 @@
 /// @brief The system-information file that kelu5.exe leaves for the benchmark.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,19 +11,30 @@
 
 namespace kelu {
 
-/// The file name inside the folder, and the name it is written under first.
+/// The file name inside the folder.
 inline constexpr const char* kInfoFileName = "system.kelu";
-inline constexpr const char* kInfoTempName = "system.kelu.tmp";
+/// The longest value line, in bytes: a page, the most that a sysfs attribute
+/// such as the board's names gives; every other source is shorter (a PCI
+/// name below 256, a processor name below 64). The benchmark refuses a file
+/// over 64 KiB, and 13 pairs of such values stay below that.
+inline constexpr std::size_t kInfoValueMaxBytes = 4096;
 
 /// One line of 8-bit text: UTF-8 becomes Latin-1 ("?" for what Latin-1 lacks,
-/// bytes that are no UTF-8 are kept), control codes become blanks, and the
-/// ends are trimmed, so a value can never break the line structure.
+/// bytes that are no UTF-8 are kept), control codes become blanks, the ends
+/// are trimmed and the rest is cut at kInfoValueMaxBytes, so a value can
+/// never break the line structure.
 std::string ToInfoLine(std::string_view text);
+
+/// The name the file is written under first: one of this process's own
+/// (system.kelu.<pid>.tmp), so two tools at once never share it.
+std::string InfoTempName();
 
 /// Writes each fact as its key line (name + "   :   ") and its value line,
 /// CR LF after each, to folder/system.kelu. The folder is created when
-/// missing; the text goes to a temporary name first and is renamed into
-/// place, so a reader never sees half a file. False when it could not write.
+/// missing; the text goes to InfoTempName first, created only when nothing
+/// of that name exists, is flushed to the disk and renamed into place, so a
+/// reader never sees half a file. False when it could not write; the
+/// temporary file is then gone, and a file that held its name stays as it was.
 bool WriteInfoFile(const std::filesystem::path& folder, const std::vector<Fact>& facts);
 
 }  // namespace kelu

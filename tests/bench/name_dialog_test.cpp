@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "bench/app_state.hpp"
+#include "bench/profile.hpp"
 #include "platform/events.hpp"
 #include "platform/testing.hpp"
 #include "tests/bench/dialog_harness.hpp"
@@ -117,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, NameDialogCountTest,
                                                       {kUser, Edit::Type, QString::fromUtf8("\u8A9Ed"), true}},
                                                      "abcd",
                                                      "test"},
+                                           // A paste stops where the field is full: the longest name
+                                           // that the profile's size bound allows for.
+                                           CountCase{"NamesStopAtTheLongestAProfileHolds",
+                                                     {{kUser, Edit::Type, "abc", false},
+                                                      {kTest, Edit::Type, "xyz", false},
+                                                      {kUser, Edit::Paste, QString(2 * kNameMaxBytes, QChar(0xE9)), false},
+                                                      {kTest, Edit::Paste, QString(2 * kNameMaxBytes, 't'), true}},
+                                                     "abc" + std::string(kNameMaxBytes - 3, '\xE9'),
+                                                     "xyz" + std::string(kNameMaxBytes - 3, 't')},
                                            CountCase{"OkStaysEnabled",
                                                      {{kUser, Edit::Type, "user", false},
                                                       {kTest, Edit::Type, "test", true},

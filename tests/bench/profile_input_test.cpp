@@ -12,9 +12,11 @@ namespace {
 
 // The first 400 lines of the bytes by the reading rule, written down
 // independently: a line ends at LF, at NUL or at the end; CR is dropped;
-// the end of the bytes yields no further line.
+// the end of the bytes yields no further line. Bytes larger than a profile
+// can be yield none.
 std::vector<std::string> ReferenceLines(const std::string& bytes) {
   std::vector<std::string> lines;
+  if (bytes.size() > static_cast<std::size_t>(kProfileMaxBytes)) return lines;
   std::size_t pos = 0;
   while (pos < bytes.size() && lines.size() < static_cast<std::size_t>(kProfileSlots)) {
     std::string line;
@@ -45,7 +47,8 @@ std::string RandomBytes(std::mt19937& rng, std::size_t size, const std::string& 
 }
 
 // Files of every shape: empty, binary, full of NUL, LF and CR, one line of
-// 10 MB, 100,000 lines, and valid profiles with bytes flipped.
+// 10 MB (refused), 20,000 lines (within the size bound), and valid profiles
+// with bytes flipped.
 std::string RandomFile(std::mt19937& rng, int kind) {
   std::string binary;
   for (int c = 0; c < 256; ++c) binary.push_back(static_cast<char>(c));
@@ -62,7 +65,7 @@ std::string RandomFile(std::mt19937& rng, int kind) {
       return RandomBytes(rng, 10 * 1024 * 1024, binary.substr(14));  // one 10 MB line, no NUL/LF/CR
     case 4: {
       std::string bytes;
-      for (int i = 0; i < 100000; ++i) bytes += RandomBytes(rng, rng() % 8, binary.substr(14)) + "\r\n";
+      for (int i = 0; i < 20000; ++i) bytes += RandomBytes(rng, rng() % 8, binary.substr(14)) + "\r\n";
       return bytes;
     }
     default: {

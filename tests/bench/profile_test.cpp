@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 
 #include "bench/format_time.hpp"
 #include "bench/testing.hpp"
@@ -427,6 +429,39 @@ TEST(ProfileRead, SeventeenLineFileFailsAndMissingFileGivesEmptySlots) {
   const ProfileLines missing = ReadProfile(folder / "missing.css", cipher);
   for (const std::string& slot : missing) ASSERT_EQ(slot, "");
   EXPECT_FALSE(ProfilePasses(missing));
+}
+
+// The largest profile there can be, longest names and facts, is read; a
+// byte more, or a 300 MB file, is refused unread.
+TEST(ProfileRead, LargestProfileIsReadAndALargerFileRefused) {
+  TempFolder folder;
+  const cifratura cipher = cifratura::Create(kCipherSeed);
+  // A character that no line end or NUL stands for once enciphered.
+  char plain = 'a';
+  while (std::string("\0\n\r", 3).find(cipher.cifraon(std::string(1, plain))[0]) != std::string::npos) ++plain;
+  ProfileValues values;
+  values.info[0] = std::string(kInfoFileMaxBytes, plain);
+  values.elapsedMs = 86399999;  // 23:59:59:99
+  values.cores = 48;
+  values.userName = std::string(kNameMaxBytes, plain);
+  values.testName = std::string(kNameMaxBytes, plain);
+  std::string bytes;
+  for (const std::string& line : PlainProfileLines(values)) bytes += cipher.cifraon(line) + "\r\n";
+  ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kProfileMaxBytes));
+  const std::string path = folder / "largest.css";
+  testing::WriteBytes(path, bytes);
+  const std::optional<ProfileLines> read = TryReadProfile(path, cipher);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(ProfilePasses(*read));
+  EXPECT_EQ((*read)[kTestSlot], values.testName);
+
+  for (const std::uintmax_t size : {static_cast<std::uintmax_t>(kProfileMaxBytes + 1), std::uintmax_t{300'000'000}}) {
+    SCOPED_TRACE(size);
+    std::filesystem::resize_file(path, size);
+    EXPECT_FALSE(TryReadProfile(path, cipher).has_value());
+    const ProfileLines refused = ReadProfile(path, cipher);
+    for (const std::string& slot : refused) ASSERT_EQ(slot, "");
+  }
 }
 
 }  // namespace

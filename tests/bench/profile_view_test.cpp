@@ -1,5 +1,5 @@
 /// @brief The profile view: what it shows for good, altered, short, long,
-/// unreadable, missing and named-pipe profiles, and how it ends.
+/// unreadable, missing, named-pipe and huge profiles, and how it ends.
 #include "bench/profile_view.hpp"
 
 #include <sys/stat.h>
@@ -13,6 +13,7 @@
 #include "platform/testing.hpp"
 #include "tests/bench/dialog_harness.hpp"
 #include "tests/support/deadline.hpp"
+#include "tests/support/files.hpp"
 
 namespace vantorin {
 namespace {
@@ -43,6 +44,8 @@ struct ViewCase {
   const char* where = "data/profile.css";
   /// The file is a named pipe that nothing writes to.
   bool pipe = false;
+  /// The file is this many NUL bytes, on no disk (a sparse file).
+  std::uintmax_t sparseSize = 0;
 };
 
 std::vector<std::string> With(std::vector<std::string> lines, std::size_t line, const std::string& text) {
@@ -71,6 +74,10 @@ TEST_P(ProfileViewTest, ShowsTheProfileOrAnEmptyViewWithItsCaption) {
   if (c.lines) WriteEncipheredFile(path, *c.lines);
   if (c.pipe) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  }
+  if (c.sparseSize != 0) {
+    WriteBytes(path, "");
+    std::filesystem::resize_file(path, c.sparseSize);
   }
   std::optional<platform::testing::FileRequest> asked;
   platform::testing::SetRequestFileAnswer([&](const platform::testing::FileRequest& request) {
@@ -143,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"UnreadableFile", std::nullopt, false, true, ""},
         // Never opened for reading, so nothing waits for a writer.
         ViewCase{"NamedPipe", std::nullopt, false, true, "", false, "data/profile.css", true},
+        // Larger than any profile: refused unread.
+        ViewCase{"HugeFile", std::nullopt, false, true, "", false, "data/huge.css", false, 300'000'000},
         ViewCase{"Cancelled", GoodLines(), true, false, "", true}),
     [](const auto& param) { return std::string(param.param.name); });
 

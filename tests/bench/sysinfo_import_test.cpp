@@ -29,6 +29,7 @@
 #include "platform/system.hpp"
 #include "platform/testing.hpp"
 #include "tests/support/files.hpp"
+#include "tools/info_file.hpp"
 
 namespace vantorin {
 namespace {
@@ -239,6 +240,36 @@ TEST_F(SysinfoImport, StoresAtMost399LinesAndIgnoresTheRest) {
   ExpectValues({{4, "Debian"}, {1, kKeys[2]}, {2, ""}});
 }
 
+TEST_F(SysinfoImport, AFileLargerThanTheToolCanWriteIsNotRead) {
+  const struct {
+    const char* what;
+    std::int64_t size;
+    Values values;
+  } cases[] = {
+      {"just at the bound", kInfoFileMaxBytes, {{4, "Debian"}}},
+      {"a byte over", kInfoFileMaxBytes + 1, {}},
+      {"300 MB", 300'000'000, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    infoValues.fill("");
+    infoDisplay.fill("");
+    WriteInfoFile(CrLfLines({"OS Name   :   ", "Debian"}));
+    fs::resize_file("data/system.kelu", static_cast<std::uintmax_t>(c.size));  // NUL bytes: empty lines
+    ImportSystemInfo();
+    ExpectValues(c.values);
+  }
+}
+
+TEST_F(SysinfoImport, ReadsTheLargestFileTheToolWrites) {
+  std::vector<kelu::Fact> facts = kelu::GatherFacts("/nonexistent", [](std::uint32_t) { return std::nullopt; });
+  ASSERT_EQ(facts.size(), 13u);
+  for (kelu::Fact& fact : facts) fact.value = std::string(2 * kelu::kInfoValueMaxBytes, 'v');
+  ASSERT_TRUE(kelu::WriteInfoFile("data", facts));
+  ImportSystemInfo();
+  for (int j = 1; j <= 13; ++j) EXPECT_EQ(infoValues[j], std::string(kelu::kInfoValueMaxBytes, 'v')) << "slot " << j;
+}
+
 /// Pumps counted by the events they take off the queue.
 int PumpsOf(const std::string& bytes) {
   constexpr int kQueued = 200;
@@ -326,8 +357,8 @@ TEST_F(SysinfoImport, ReadsTheFileOfAToolThatEndedAfterWritingIt) {
   platform::testing::SetOpenURLRecorder({});
   // As the real tool: under a temporary name, renamed into place.
   PutScript(
-      "printf 'OS Name   :   \\r\\nDebian\\r\\n' > data/system.kelu.tmp\n"
-      "mv data/system.kelu.tmp data/system.kelu\n");
+      "printf 'OS Name   :   \\r\\nDebian\\r\\n' > data/system.kelu.$$.tmp\n"
+      "mv data/system.kelu.$$.tmp data/system.kelu\n");
   constexpr int kFirstWaitMs = 1000, kPollWaitMs = 1000;
   testing::SetImportTiming(kFirstWaitMs, kPollWaitMs, 600'000);
   const auto start = std::chrono::steady_clock::now();
@@ -419,8 +450,51 @@ TEST_F(SysinfoImport, StartUpImportWaitsForTheImportOfAnotherProgramInTheFolder)
   EXPECT_FALSE(fs::exists("data/system.kelu"));
 }
 
+/// A holder whose tool writes its file late, after the give-up time but
+/// before the holder's last wait ends, keeps the turn past the give-up time;
+/// the second program must wait for it rather than start its own tool, whose
+/// file the holder would read or delete.
+TEST_F(SysinfoImport, StartUpImportWaitsForAHolderWhoseToolIsSlow) {
+  // One probe after the first wait, and its wait ends far past the give-up
+  // time; the tool writes in between, as a real tool would: the file under
+  // a name of its own, renamed into place.
+  constexpr int kFirstWaitMs = 500, kPollWaitMs = 1500, kGiveUpMs = kFirstWaitMs + 1;
+  testing::SetImportTiming(kFirstWaitMs, kPollWaitMs, kGiveUpMs);
+  PutScript(
+      ": > started\n"
+      "sleep 1\n"
+      "printf 'OS Name   :   \\r\\nthe holder\\047s\\r\\n' > data/system.kelu.$$.tmp\n"
+      "mv data/system.kelu.$$.tmp data/system.kelu\n");
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    platform::testing::SetOpenURLRecorder({});
+    ImportSystemInfoAtStartUp();
+    ::_exit(infoValues[4] == "the holder's" && !fs::exists("data/system.kelu") ? 0 : 1);
+  }
+  // The holder starts its tool only once it has the turn.
+  const auto start = std::chrono::steady_clock::now();
+  while (!fs::exists("started") && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool holderStarted = fs::exists("started");
+  if (holderStarted) {
+    onStart_ = [] { WriteInfoFile(CrLfLines({"OS Name   :   ", "the second program's"})); };
+    ImportSystemInfoAtStartUp();
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  ASSERT_TRUE(holderStarted) << "the holder never started its tool";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the holder lost its facts or its file: the second program did not wait for it";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kFirstWaitMs + kPollWaitMs));
+  EXPECT_EQ(started_.size(), 1u);
+  ExpectValues({{4, "the second program's"}});
+  EXPECT_FALSE(fs::exists("data/system.kelu"));
+}
+
 /// A program that keeps the turn (stopped, say) holds up the next one only
-/// for the give-up time, with its windows drawn meanwhile; the next imports
+/// for the longest a working import keeps it (the waits for the tool and a
+/// few seconds for the read), with its windows drawn meanwhile; the next imports
 /// beside it and deletes nothing, since the file may be the one the holder
 /// waits for.
 TEST_F(SysinfoImport, StartUpImportGoesOnWhenAnotherProgramKeepsTheTurn) {

@@ -197,6 +197,40 @@ TEST_F(StreamsTest, ReadFileOpensOnlyRegularFiles) {
   EXPECT_EQ(Lines("link.css"), LineList{"line"});
 }
 
+TEST_F(StreamsTest, ReadFileWithALimitRefusesALargerFileUnread) {
+  Put("small.txt", "ab\ncd");  // 5 bytes
+  // 300 MB that cost no disk: read whole, they would cost that much memory.
+  Put("huge.css", "");
+  std::filesystem::resize_file(Path("huge.css"), 300'000'000);
+  const struct {
+    const char* name;
+    std::int64_t limit;
+    bool read;
+  } cases[] = {
+      {"small.txt", 5, true},  {"small.txt", 1'000'000, true}, {"small.txt", 4, false},
+      {"huge.css", 299'999'999, false}, {"huge.css", 300'000'000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.limit));
+    errno = 0;
+    StreamPtr in = ReadFile(Path(c.name), c.limit);
+    EXPECT_EQ(in != nullptr, c.read);
+    if (!c.read) {
+      EXPECT_EQ(errno, EFBIG);
+    }
+  }
+  StreamPtr in = ReadFile(Path("small.txt"), 5);
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(ReadLine(*in), "ab");
+  EXPECT_EQ(ReadLine(*in), "cd");
+  EXPECT_TRUE(Eof(*in));
+  // What ReadFile refuses, so does the limited one.
+  ASSERT_EQ(::mkfifo(Path("pipe.css").c_str(), 0600), 0);
+  const vantorin::testing::Deadline bound(30, "ReadFile with a limit of a pipe");
+  EXPECT_EQ(ReadFile(Path("pipe.css"), 1'000'000), nullptr);
+  EXPECT_EQ(ReadFile(Path("missing.txt"), 1'000'000), nullptr);
+}
+
 TEST_F(StreamsTest, ReadThenWriteContinuesAtTheReadPosition) {
   Put("rw.txt", "ab\ncd\n");
   StreamPtr s = OpenFile(Path("rw.txt"), true, true);

@@ -1,5 +1,6 @@
 /// @brief The information file: 8-bit value lines, the exact bytes written
-/// under a temporary name, and the kelu5.exe program in a fresh folder.
+/// under a temporary name of the writer's own, and the kelu5.exe program in
+/// a fresh folder, also several at once.
 #include "tools/info_file.hpp"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,14 @@ TEST(InfoLine, ValuesBecomeOneTrimmedLatin1Line) {
   for (const auto& c : cases) EXPECT_EQ(ToInfoLine(c.in), c.out) << c.in;
 }
 
+TEST(InfoLine, LongValuesAreCutSoTheFileStaysSmall) {
+  EXPECT_EQ(ToInfoLine(std::string(kInfoValueMaxBytes, 'x')), std::string(kInfoValueMaxBytes, 'x'));
+  EXPECT_EQ(ToInfoLine(std::string(kInfoValueMaxBytes + 1, 'x')), std::string(kInfoValueMaxBytes, 'x'));
+  // Cut after a blank: no blank ends the line.
+  const std::string words = std::string(kInfoValueMaxBytes - 1, 'x') + " yz";
+  EXPECT_EQ(ToInfoLine(words), std::string(kInfoValueMaxBytes - 1, 'x'));
+}
+
 class InfoFolder : public ::testing::Test {
  protected:
   vantorin::testing::TempFolder temp_;
@@ -40,7 +49,7 @@ TEST_F(InfoFolder, WritesKeyAndValueLinesWithCrLfUnderTheFinalName) {
   const fs::path data = folder_ / "data";  // does not exist yet
   ASSERT_TRUE(WriteInfoFile(data, {{"OS Name", "Debian"}, {"ExtClock", "\n"}}));
   EXPECT_EQ(ReadBytes(data / "system.kelu"), "OS Name   :   \r\nDebian\r\nExtClock   :   \r\nUnknown\r\n");
-  EXPECT_FALSE(fs::exists(data / "system.kelu.tmp"));
+  EXPECT_EQ(vantorin::testing::EntriesIn(data), std::vector<std::string>{"system.kelu"}) << "a temporary file left";
 
   ASSERT_TRUE(WriteInfoFile(data, {{"OS Name", "Fedora"}}));  // replaces the earlier file
   EXPECT_EQ(ReadBytes(data / "system.kelu"), "OS Name   :   \r\nFedora\r\n");
@@ -51,17 +60,42 @@ TEST_F(InfoFolder, ReportsAFolderItCannotCreate) {
   EXPECT_FALSE(WriteInfoFile(folder_ / "data", {{"OS Name", "Debian"}}));
 }
 
-/// Runs kelu5.exe with no arguments in the folder; its exit status.
-int RunTool(const fs::path& folder) {
+// Another writer's file under the temporary name is never truncated or
+// replaced; a file that cannot be put in place leaves no temporary behind.
+TEST_F(InfoFolder, FailsWithoutTouchingOtherFilesOrLeavingItsOwn) {
+  const fs::path data = folder_ / "data";
+  fs::create_directory(data);
+  const fs::path temp = data / InfoTempName();
+  EXPECT_EQ(temp.filename(), "system.kelu." + std::to_string(::getpid()) + ".tmp");
+  vantorin::testing::WriteBytes(temp, "another writer's");
+  EXPECT_FALSE(WriteInfoFile(data, {{"OS Name", "Debian"}}));
+  EXPECT_EQ(ReadBytes(temp), "another writer's");
+  EXPECT_FALSE(fs::exists(data / "system.kelu"));
+
+  fs::remove(temp);
+  fs::create_directories(data / "system.kelu" / "in the way");
+  EXPECT_FALSE(WriteInfoFile(data, {{"OS Name", "Debian"}}));
+  EXPECT_EQ(vantorin::testing::EntriesIn(data), std::vector<std::string>{"system.kelu"});
+}
+
+/// Starts kelu5.exe with no arguments in the folder.
+pid_t StartTool(const fs::path& folder) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) == 0) ::execl(KELU_PROGRAM, "kelu5.exe", static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  return pid;
+}
+
+/// The started tool's exit status, once it has ended.
+int ExitStatus(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int RunTool(const fs::path& folder) { return ExitStatus(StartTool(folder)); }
 
 TEST_F(InfoFolder, ToolWritesThirteenPairsForThisMachine) {
   ASSERT_EQ(RunTool(folder_), 0);
@@ -79,7 +113,21 @@ TEST_F(InfoFolder, ToolWritesThirteenPairsForThisMachine) {
   if (const auto leaf = ProcessorCpuid(0x80000006); leaf && leaf->ecx >> 16) {
     EXPECT_NE(lines[25], kUnknown);
   }
-  EXPECT_FALSE(fs::exists(folder_ / "data/system.kelu.tmp"));
+  EXPECT_EQ(vantorin::testing::EntriesIn(folder_ / "data"), std::vector<std::string>{"system.kelu"});
+}
+
+// Tools started together each write their own temporary file: every run
+// ends well and the file in place is always one whole file.
+TEST_F(InfoFolder, ToolsStartedTogetherEachWriteAWholeFile) {
+  constexpr int kTools = 8;
+  pid_t pids[kTools];
+  for (pid_t& pid : pids) pid = StartTool(folder_);
+  for (const pid_t pid : pids) EXPECT_EQ(ExitStatus(pid), 0);
+  std::size_t pairs = 0;
+  const std::string text = ReadBytes(folder_ / "data/system.kelu");
+  for (std::size_t at = 0; (at = text.find("   :   \r\n", at)) != std::string::npos; ++at) ++pairs;
+  EXPECT_EQ(pairs, 13u) << text;
+  EXPECT_EQ(vantorin::testing::EntriesIn(folder_ / "data"), std::vector<std::string>{"system.kelu"});
 }
 
 }  // namespace

@@ -225,13 +225,17 @@ std::string Literal(const std::string& text) {
 
 // The user chose a file and nothing can come of it: a failure, not success.
 // A path that is no regular file is never opened for reading, so a pipe
-// that nothing writes to ends the run at once, as a missing file does.
+// that nothing writes to ends the run at once, as a missing file does; a
+// file larger than any profile is never read.
 TEST_F(ViewerFlow, FileThatCannotBeReadEndsWithStatus255) {
   std::filesystem::create_directory(folder / "folder.css");
   ASSERT_EQ(::mkfifo((folder / "pipe.css").c_str(), 0600), 0);
+  WriteBytes(folder / "huge.css", "");
+  std::filesystem::resize_file(folder / "huge.css", 300'000'000);  // sparse: no disk
   const std::string openedMarker = folder / "opened";
   platform::testing::SetOpenURLRecorder([openedMarker](const std::string& url) { WriteBytes(openedMarker, url); });
-  for (const std::string& path : {folder / "gone.css", folder / "pipe.css", folder / "folder.css", std::string("/dev/null")}) {
+  for (const std::string& path :
+       {folder / "gone.css", folder / "pipe.css", folder / "folder.css", std::string("/dev/null"), folder / "huge.css"}) {
     SCOPED_TRACE(path);
     answer = path;
     EXPECT_EXIT(
@@ -240,7 +244,8 @@ TEST_F(ViewerFlow, FileThatCannotBeReadEndsWithStatus255) {
           ViewProfile();
         },
         ::testing::ExitedWithCode(255), "^failed to open " + Literal(answer) + " file$");
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"folder.css", "pipe.css"})) << "no report, nothing opened";
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"folder.css", "huge.css", "pipe.css"}))
+        << "no report, nothing opened";
   }
 }
 
