@@ -3,6 +3,7 @@
 #include "tools/info_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,7 +46,25 @@ std::string ToInfoLine(std::string_view text) {
   return line;
 }
 
-std::string InfoTempName() { return std::string(kInfoFileName) + "." + std::to_string(::getpid()) + ".tmp"; }
+namespace {
+
+// A new file of a random name that no other writer holds: "XXXXXX" is
+// replaced and the file created exclusively. A name from the process id
+// would be taken for good by a file that a killed tool left, once a later
+// tool gets the same id (after a restart, often). -1 when none can be made.
+int CreateTemporary(const std::filesystem::path& folder, std::string& path) {
+  path = (folder / kInfoTempPattern).string();
+  const int fd = ::mkostemps(path.data(), static_cast<int>(std::string_view(".tmp").size()), O_CLOEXEC);
+  if (fd < 0) return -1;
+  // mkostemps makes the file for its owner only; the file is meant for any
+  // program of the folder, as one created in the usual way would be.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  return fd;
+}
+
+}  // namespace
 
 bool WriteInfoFile(const std::filesystem::path& folder, const std::vector<Fact>& facts) {
   std::string text;
@@ -56,8 +75,8 @@ bool WriteInfoFile(const std::filesystem::path& folder, const std::vector<Fact>&
   }
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const auto temp = folder / InfoTempName();
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  std::string temp;
+  const int fd = CreateTemporary(folder, temp);
   if (fd < 0) return false;
   bool ok = true;
   for (std::size_t done = 0; ok && done < text.size();) {

@@ -25,13 +25,14 @@ inline constexpr std::size_t kInfoValueMaxBytes = 4096;
 /// never break the line structure.
 std::string ToInfoLine(std::string_view text);
 
-/// The name the file is written under first: one of this process's own
-/// (system.kelu.<pid>.tmp), so two tools at once never share it.
-std::string InfoTempName();
+/// The names the file is written under first: "XXXXXX" becomes six random
+/// letters, and the file is created only under a name nothing holds, so two
+/// tools at once never share one.
+inline constexpr const char* kInfoTempPattern = "system.kelu.XXXXXX.tmp";
 
 /// Writes each fact as its key line (name + "   :   ") and its value line,
 /// CR LF after each, to folder/system.kelu. The folder is created when
-/// missing; the text goes to InfoTempName first, created only when nothing
+/// missing; the text goes to a new file of kInfoTempPattern first, created only when nothing
 /// of that name exists, is flushed to the disk and renamed into place, so a
 /// reader never sees half a file. False when it could not write; the
 /// temporary file is then gone, and a file that held its name stays as it was.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,19 +61,25 @@ TEST_F(InfoFolder, ReportsAFolderItCannotCreate) {
   EXPECT_FALSE(WriteInfoFile(folder_ / "data", {{"OS Name", "Debian"}}));
 }
 
-// Another writer's file under the temporary name is never truncated or
-// replaced; a file that cannot be put in place leaves no temporary behind.
-TEST_F(InfoFolder, FailsWithoutTouchingOtherFilesOrLeavingItsOwn) {
+// Other writers' temporary files (one named as a killed tool of this process
+// id would have left it) are never touched; the file is put in place for
+// every user as the umask allows; a file that cannot be put in place leaves
+// no temporary behind.
+TEST_F(InfoFolder, LeavesOtherWritersFilesAndNoneOfItsOwn) {
   const fs::path data = folder_ / "data";
   fs::create_directory(data);
-  const fs::path temp = data / InfoTempName();
-  EXPECT_EQ(temp.filename(), "system.kelu." + std::to_string(::getpid()) + ".tmp");
-  vantorin::testing::WriteBytes(temp, "another writer's");
-  EXPECT_FALSE(WriteInfoFile(data, {{"OS Name", "Debian"}}));
-  EXPECT_EQ(ReadBytes(temp), "another writer's");
-  EXPECT_FALSE(fs::exists(data / "system.kelu"));
+  const std::vector<std::string> others = {"system.kelu." + std::to_string(::getpid()) + ".tmp",
+                                           "system.kelu.abcdef.tmp"};
+  for (const std::string& other : others) vantorin::testing::WriteBytes(data / other, "another writer's");
+  const mode_t mask = ::umask(022);
+  EXPECT_TRUE(WriteInfoFile(data, {{"OS Name", "Debian"}}));
+  ::umask(mask);
+  for (const std::string& other : others) EXPECT_EQ(ReadBytes(data / other), "another writer's") << other;
+  EXPECT_EQ(fs::status(data / "system.kelu").permissions(), fs::perms(0644));
+  EXPECT_EQ(vantorin::testing::EntriesIn(data).size(), 3u);
 
-  fs::remove(temp);
+  for (const std::string& other : others) fs::remove(data / other);
+  fs::remove(data / "system.kelu");
   fs::create_directories(data / "system.kelu" / "in the way");
   EXPECT_FALSE(WriteInfoFile(data, {{"OS Name", "Debian"}}));
   EXPECT_EQ(vantorin::testing::EntriesIn(data), std::vector<std::string>{"system.kelu"});
