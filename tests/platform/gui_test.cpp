@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -411,8 +412,21 @@ TEST_F(GuiTest, ButtonFaceReplacesTheCaption) {
   auto* push = Widget<QPushButton>(button);
   EXPECT_TRUE(push->text().isEmpty());
   EXPECT_EQ(push->iconSize(), QSize(57, 56));
-  SetGadgetPixmap(window_, LoadPixmap("incbin::icona.png"));
-  EXPECT_FALSE(testing::GadgetWidget(window_)->windowIcon().isNull());
+}
+
+TEST_F(GuiTest, WindowIconIsItsPictureAtItsOwnSizeAndScaledAtOthers) {
+  vantorin::RegisterImages();
+  const PixmapPtr picture = LoadPixmap("incbin::icona.png");
+  SetGadgetPixmap(window_, picture);
+  const QIcon icon = testing::GadgetWidget(window_)->windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  // The window system asks for each size the icon offers.
+  ASSERT_EQ(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+  const QImage expected = picture->image.convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(icon.pixmap(QSize(64, 64)).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+  SetGadgetPixmap(window_, nullptr);
+  EXPECT_TRUE(testing::GadgetWidget(window_)->windowIcon().isNull());
 }
 
 TEST_F(GuiTest, DisabledPanelTakesNoInputAndKeepsItsControlsReadable) {
