@@ -168,6 +168,37 @@ TEST_F(GuiTest, TextAreaStylesSetWrapAndReadOnly) {
   EXPECT_TRUE(both->isReadOnly());
 }
 
+TEST_F(GuiTest, TabAndShiftTabLeaveEveryTextAreaAndTypeNothing) {
+  ShowGadget(window_);
+  QApplication::setActiveWindow(testing::GadgetWidget(window_));
+  QWidget* before = testing::GadgetWidget(CreateButton("before", 0, 0, 60, 24, window_));
+  Gadget* editable = CreateTextArea(0, 30, 200, 60, window_, 0);
+  Gadget* readOnly = CreateTextArea(0, 100, 200, 60, window_, TEXTAREA_READONLY);
+  QWidget* after = testing::GadgetWidget(CreateButton("after", 0, 170, 60, 24, window_));
+  SetGadgetText(editable, "text");
+  const struct {
+    const char* name;
+    Gadget* area;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* next;
+  } cases[] = {
+      {"editable, Tab", editable, Qt::NoModifier, testing::GadgetWidget(readOnly)},
+      {"editable, Shift+Tab", editable, Qt::ShiftModifier, before},
+      {"read-only, Tab", readOnly, Qt::NoModifier, after},
+      {"read-only, Shift+Tab", readOnly, Qt::ShiftModifier, testing::GadgetWidget(editable)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActivateGadget(c.area);
+    ASSERT_EQ(QApplication::focusWidget(), testing::GadgetWidget(c.area));
+    // To whatever has the focus, as the keyboard sends it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, c.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), c.next);
+  }
+  EXPECT_EQ(GadgetText(editable), "text");
+  EXPECT_TRUE(TakeEvents().empty()) << "no edit of the text";
+}
+
 TEST_F(GuiTest, CloseBoxPostsWindowCloseAndTheWindowStays) {
   QWidget* widget = testing::GadgetWidget(window_);
   ASSERT_TRUE(widget->isVisible());
