@@ -222,6 +222,11 @@ Gadget* CreateTextArea(int x, int y, int w, int h, Gadget* parent, int style) {
   SetDisabledText(area);
   area->setLineWrapMode((style & TEXTAREA_WORDWRAP) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   area->setReadOnly(style & TEXTAREA_READONLY);
+  // Tab and Shift+Tab move the focus on, as in a dialog's multi-line edit
+  // control, also out of an editable area: the programs never read a text
+  // area's text back, so a typed Tab character would serve nothing, while
+  // the keys are a keyboard user's only way to the window's buttons.
+  area->setTabChangesFocus(true);
   QObject::connect(area, &QPlainTextEdit::textChanged, [gadget, area] {
     if (!area->programEdit) PostEvent(EVENT_GADGETACTION, gadget);
   });

@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
 #include <cstring>
@@ -49,6 +51,29 @@ std::shared_ptr<Pixmap> Decode(const Embedded& bytes) {
   return pixmap;
 }
 
+/// A window icon that hands out its one picture. Qt's own engine keeps every
+/// picture it hands out in the process-wide pixmap cache, under a key of that
+/// picture; with a picture decoded anew for each window, each window's icon
+/// would stay in the cache after the window is gone, until the cache is full
+/// (10 MB).
+class WindowIconEngine : public QIconEngine {
+ public:
+  explicit WindowIconEngine(QPixmap picture) : picture_(std::move(picture)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    painter->drawPixmap(rect, picture_);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    if (size == picture_.size()) return picture_;
+    return picture_.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {picture_.size()}; }
+  QIconEngine* clone() const override { return new WindowIconEngine(picture_); }
+
+ private:
+  QPixmap picture_;
+};
+
 }  // namespace
 
 void RegisterIncbin(const std::string& name, const unsigned char* data, std::size_t size) {
@@ -67,7 +92,7 @@ void SetGadgetPixmap(Gadget* gadget, const PixmapPtr& pixmap) {
   const QPixmap picture = pixmap ? QPixmap::fromImage(pixmap->image) : QPixmap();
   switch (gadget->kind) {
     case Gadget::Kind::Window:
-      gadget->widget->setWindowIcon(picture.isNull() ? QIcon() : QIcon(picture));
+      gadget->widget->setWindowIcon(picture.isNull() ? QIcon() : QIcon(new WindowIconEngine(picture)));
       break;
     case Gadget::Kind::Panel:
       gadget->tile = picture;

@@ -8,35 +8,20 @@
 /// resident set.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <string>
 
 #include "bench/startup.hpp"
+#include "process_status.hpp"
 #include "program_setting.hpp"
 
 namespace {
 
-/// The kB figures of /proc/self/status, by name ("VmRSS", "VmHWM", ...).
-std::map<std::string, double> StatusKb() {
-  std::map<std::string, double> figures;
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    const auto colon = line.find(':');
-    if (colon == std::string::npos || line.find(" kB") == std::string::npos) continue;
-    figures[line.substr(0, colon)] = std::strtod(line.c_str() + colon + 1, nullptr);
-  }
-  return figures;
-}
-
 void BM_StartUpMemory(benchmark::State& state) {
   const std::filesystem::path folder = vantorin::perf::PrepareProgramSetting();
-  const double rssBefore = StatusKb()["VmRSS"];
+  const double rssBefore = vantorin::perf::StatusKb()["VmRSS"];
   for (auto _ : state) vantorin::StartUp();
-  std::map<std::string, double> after = StatusKb();
+  std::map<std::string, double> after = vantorin::perf::StatusKb();
   state.counters["rss_mb"] = after["VmRSS"] / 1024.0;
   state.counters["hwm_mb"] = after["VmHWM"] / 1024.0;
   state.counters["vm_mb"] = after["VmSize"] / 1024.0;

@@ -2,7 +2,9 @@
 #include "bench/help_about.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "bench/app_state.hpp"
 #include "bench/settings.hpp"
@@ -72,6 +74,39 @@ TEST_F(HelpAboutTest, HelpShowsTwentyFiveLinesEditableUnwrappedAndFreshEachTime)
              Click(OkButton(help));
            }}});
   ShowHelp();
+}
+
+TEST_F(HelpAboutTest, HelpEndsFromTheKeyboardWithTabThenSpace) {
+  Script({{kHelpCaption, [&] {
+             QWidget* help = FindWindow(kHelpCaption);
+             auto* text = Named<QPlainTextEdit>(help, "Help text");
+             auto* ok = Named<QAbstractButton>(help, "OK");
+             ASSERT_NE(text, nullptr);
+             ASSERT_NE(ok, nullptr);
+             const QString shown = AreaText(help);
+             // Keys go to whatever has the focus, as the keyboard sends them.
+             const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+               QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+             };
+             // The window system activates the window in its own time; then its
+             // first control has the keyboard.
+             EXPECT_TRUE(QTest::qWaitFor([text] { return QApplication::focusWidget() == text; }, 20000))
+                 << "the focus never reached the help text";
+             press(Qt::Key_Tab, Qt::ShiftModifier);
+             EXPECT_EQ(QApplication::focusWidget(), ok);
+             press(Qt::Key_Tab);
+             EXPECT_EQ(QApplication::focusWidget(), text);
+             press(Qt::Key_Tab);
+             EXPECT_EQ(AreaText(help), shown) << "no Tab went into the text";
+             if (QApplication::focusWidget() != ok) {
+               ADD_FAILURE() << "Tab from the text did not reach OK";
+               return Click(ok);
+             }
+             press(Qt::Key_Space);
+           }}});
+  ShowHelp();
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_EQ(FindWindow(kHelpCaption), nullptr);
 }
 
 TEST_F(HelpAboutTest, AboutIsReadOnlyWrappedAndEndsWithTheDonationAddress) {

@@ -4,7 +4,8 @@
 # modal window is transient for the window it was opened from
 # (WM_TRANSIENT_FOR), and a click on the main window, whose buttons are dead
 # meanwhile, leaves the modal window in front of it (_NET_CLIENT_LIST_STACKING).
-# Screenshots after each click.
+# Help, opened again, ends from the keyboard: Tab out of its text, then Space.
+# Screenshots after each click, and of Help before the keys.
 # Usage: modal_stacking_test.sh RUN_FOLDER CLOSE_WINDOW_TOOL ARTIFACT_FOLDER
 run_folder=$1 close_window=$2 artifacts=$3
 # shellcheck source=tests/e2e/lib.sh
@@ -76,6 +77,12 @@ help=$(e2e_click_open "$main" "$help_x" "$help_y" "the help window" '^HELP Vanto
 click_main help help_on_top
 check_transient "$help" "the help window" "$main" "the main window"
 e2e_close_until 60 "the help window did not close" "$close_window" "$help" e2e_no_window '^HELP Vantorin'
+
+help=$(e2e_click_open "$main" "$help_x" "$help_y" "the help window" '^HELP Vantorin 2010 V3.0.2$')
+e2e_focus "$help" || e2e_fail "the help window never got the keyboard"
+import -window root "$artifacts/modal_stacking_help_keys.png"
+xdotool key Tab space
+e2e_wait_no_window 60 "the help window, after Tab and Space," '^HELP Vantorin'
 
 requester=$(e2e_click_open "$main" "$load_x" "$load_y" "the requester" '^Profile Load$')
 e2e_answer_until 60 "the Invalid Profile box did not open after the requester" "$requester" \

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,6 +166,37 @@ TEST_F(GuiTest, TextAreaStylesSetWrapAndReadOnly) {
   EXPECT_FALSE(plain->isReadOnly());
   EXPECT_EQ(both->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_TRUE(both->isReadOnly());
+}
+
+TEST_F(GuiTest, TabAndShiftTabLeaveEveryTextAreaAndTypeNothing) {
+  ShowGadget(window_);
+  QApplication::setActiveWindow(testing::GadgetWidget(window_));
+  QWidget* before = testing::GadgetWidget(CreateButton("before", 0, 0, 60, 24, window_));
+  Gadget* editable = CreateTextArea(0, 30, 200, 60, window_, 0);
+  Gadget* readOnly = CreateTextArea(0, 100, 200, 60, window_, TEXTAREA_READONLY);
+  QWidget* after = testing::GadgetWidget(CreateButton("after", 0, 170, 60, 24, window_));
+  SetGadgetText(editable, "text");
+  const struct {
+    const char* name;
+    Gadget* area;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* next;
+  } cases[] = {
+      {"editable, Tab", editable, Qt::NoModifier, testing::GadgetWidget(readOnly)},
+      {"editable, Shift+Tab", editable, Qt::ShiftModifier, before},
+      {"read-only, Tab", readOnly, Qt::NoModifier, after},
+      {"read-only, Shift+Tab", readOnly, Qt::ShiftModifier, testing::GadgetWidget(editable)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActivateGadget(c.area);
+    ASSERT_EQ(QApplication::focusWidget(), testing::GadgetWidget(c.area));
+    // To whatever has the focus, as the keyboard sends it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, c.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), c.next);
+  }
+  EXPECT_EQ(GadgetText(editable), "text");
+  EXPECT_TRUE(TakeEvents().empty()) << "no edit of the text";
 }
 
 TEST_F(GuiTest, CloseBoxPostsWindowCloseAndTheWindowStays) {
@@ -411,8 +443,21 @@ TEST_F(GuiTest, ButtonFaceReplacesTheCaption) {
   auto* push = Widget<QPushButton>(button);
   EXPECT_TRUE(push->text().isEmpty());
   EXPECT_EQ(push->iconSize(), QSize(57, 56));
-  SetGadgetPixmap(window_, LoadPixmap("incbin::icona.png"));
-  EXPECT_FALSE(testing::GadgetWidget(window_)->windowIcon().isNull());
+}
+
+TEST_F(GuiTest, WindowIconIsItsPictureAtItsOwnSizeAndScaledAtOthers) {
+  vantorin::RegisterImages();
+  const PixmapPtr picture = LoadPixmap("incbin::icona.png");
+  SetGadgetPixmap(window_, picture);
+  const QIcon icon = testing::GadgetWidget(window_)->windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  // The window system asks for each size the icon offers.
+  ASSERT_EQ(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+  const QImage expected = picture->image.convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(icon.pixmap(QSize(64, 64)).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+  SetGadgetPixmap(window_, nullptr);
+  EXPECT_TRUE(testing::GadgetWidget(window_)->windowIcon().isNull());
 }
 
 TEST_F(GuiTest, DisabledPanelTakesNoInputAndKeepsItsControlsReadable) {
