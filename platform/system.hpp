@@ -34,7 +34,7 @@ DateAndTime CurrentDateAndTime();
 /// runs after a few seconds (3 s; it is then left to run); false when it
 /// could not be started or ended with a failure status. While it waits, it
 /// calls `meanwhile` (when given) about every 20 ms, so that the caller can
-/// keep its windows drawn (PollSystem: events are queued, none taken).
+/// keep its windows drawn (PollWindowMessages: clicks are queued, none taken).
 bool OpenURL(const std::string& url, const std::function<void()>& meanwhile = {});
 /// True when OpenURL would start this text as a program of the current
 /// folder (an executable regular file there, named without a folder); a
