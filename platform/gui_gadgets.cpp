@@ -308,7 +308,9 @@ void AppendToArea(Gadget* area, const QString& text) {
 
 void AddTextAreaText(Gadget* area, const std::string& text) { AppendToArea(area, AreaText(text)); }
 
-void AddTextAreaPath(Gadget* area, const std::string& path) { AppendToArea(area, QFile::decodeName(QByteArray::fromStdString(path))); }
+void AddTextAreaPath(Gadget* area, const std::string& path) {
+  AppendToArea(area, QFile::decodeName(QByteArray::fromStdString(path)));
+}
 
 void SetGadgetColor(Gadget* gadget, int r, int g, int b, int bg) {
   if (!Live(gadget)) return;
