@@ -1,15 +1,15 @@
 /// @brief OpenURL: hands web addresses, files and programs to the desktop
 /// without a shell, and learns whether the opener took the address;
 /// StartProgram, which tells when the program has ended.
-#include <errno.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -37,9 +37,9 @@ struct StartedProgram::State {
 namespace {
 
 // xdg-open ends within about a second when nothing can show the address
-// (0.8 s here, with no browser); when it starts a browser itself it may stay
-// for the browser's whole life. Three seconds leave a busy machine room to
-// say "no" and keep the user's wait short.
+// (0.7 s here, trying 16 browsers that are not there); when it starts a
+// browser itself it may stay for the browser's whole life. Three seconds
+// leave a busy machine room to say "no" and keep the user's wait short.
 constexpr int kOpenerAnswerMs = 3000;
 // Often enough that the caller's windows stay drawn and its clicks queued.
 constexpr int kOpenerLookMs = 20;
@@ -104,8 +104,9 @@ std::shared_ptr<StartedProgram::State> Start(const std::string& program, const s
   std::thread([pid, state] {
     int status = 0;
     pid_t reaped;
-    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
+    do {
+      reaped = ::waitpid(pid, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
     std::lock_guard lock(state->mutex);
     state->ended = true;
     state->succeeded = reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
