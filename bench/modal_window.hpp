@@ -1,6 +1,7 @@
 /// @brief The frame the program's modal windows share (a window with the
-/// program's icon and a panel with a tiled background picture) and the wait
-/// that keeps such a window modal until its own way of ending comes.
+/// program's icon and a panel with a tiled background picture), the wait
+/// that keeps such a window modal until its own way of ending comes, and the
+/// message box built of both.
 #pragma once
 
 #include <functional>
@@ -52,5 +53,11 @@ using ActionHandler = std::function<void(const void* source)>;
 /// Waits for events until the ending comes, handing every other gadget
 /// action to `onAction` when one is given, then frees the window.
 void RunModal(platform::Gadget* window, const ModalEnding& ending, const ActionHandler& onAction = {});
+
+/// A box with the caption as its title and as a heading above the message,
+/// then `path` (as the file system names it) after the message; modal until
+/// OK or any window's close box, like the help window, so that the user is
+/// never trapped in it. The keyboard starts on OK.
+void ShowMessageBox(const std::string& caption, const std::string& message, const std::string& path = {});
 
 }  // namespace vantorin

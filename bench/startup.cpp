@@ -11,6 +11,7 @@
 #include "bench/help_about.hpp"
 #include "bench/images/images.hpp"
 #include "bench/main_window.hpp"
+#include "bench/modal_window.hpp"
 #include "bench/profile_view.hpp"
 #include "bench/save_profile.hpp"
 #include "bench/settings.hpp"
@@ -54,7 +55,14 @@ constexpr auto kActions = MakeActions(std::make_index_sequence<kCoreTests.size()
 /// kernel instance of the running test and turn sound cores red.
 bool Dropped(const Action& action) { return action.onButtonPanel && TestInProgress(); }
 
-void OpenWebPage(const char* path) { platform::OpenURL(WebPageAddress(path)); }
+/// Opens a page in the browser; when no program could show it, a box names
+/// its address. The windows stay drawn while the opener is waited for, and
+/// clicks made meanwhile stay queued.
+void OpenWebPage(const char* path) {
+  const std::string address = WebPageAddress(path);
+  if (!platform::OpenURL(address, platform::PollWindowMessages))
+    ShowMessageBox("Page Not Shown", "No program could show the page:\r" + address);
+}
 
 void PumpTimes(int times) {
   for (int i = 0; i < times; ++i) platform::Pump();

@@ -72,6 +72,10 @@ void PollSystem() {
   TakeInbox();
 }
 
+void PollWindowMessages() {
+  if (auto process = processHook.load(std::memory_order_acquire)) process();
+}
+
 int PollEvent() {
   if (queue.empty()) {
     current = {};

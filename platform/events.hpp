@@ -23,6 +23,11 @@ void PostFromThread(int id, const void* source);
 
 /// Handles pending window messages and posted messages; never blocks.
 void PollSystem();
+/// Handles pending window messages only, so that windows are drawn and
+/// clicks queued while the caller waits on something else; messages posted
+/// by other threads (timer ticks) wait for the next PollSystem or WaitEvent
+/// and queue behind those clicks, where the ticks' pumps cannot take them.
+void PollWindowMessages();
 /// Takes the oldest queued event as the current one and returns its id, or 0
 /// (current event cleared) when the queue is empty.
 int PollEvent();

@@ -73,6 +73,9 @@ void SetGadgetText(Gadget* gadget, const std::string& text);
 std::string GadgetText(Gadget* gadget);
 /// Appends text at the end of a text area's text; "\r" ends a line.
 void AddTextAreaText(Gadget* area, const std::string& text);
+/// Appends a path at the end of a text area's text as the file system names
+/// it (its own bytes, UTF-8), not as 8-bit text.
+void AddTextAreaPath(Gadget* area, const std::string& path);
 /// The name assistive tools read for the gadget (a field's label, or its
 /// role where it has none), also its Qt object name, so that tests find the
 /// gadget by it. Without one, a button's or label's own text is read.

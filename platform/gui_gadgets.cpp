@@ -1,6 +1,7 @@
 /// @brief The controls over Qt 6 Widgets: labels, buttons, text fields and
 /// text areas; every gadget's text and colours.
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,14 +297,24 @@ std::string GadgetText(Gadget* gadget) {
   return {};
 }
 
-void AddTextAreaText(Gadget* area, const std::string& text) {
+namespace {
+
+void AppendToArea(Gadget* area, const QString& text) {
   if (!Live(area) || area->kind != Gadget::Kind::TextArea) return;
   auto* widget = static_cast<TextArea*>(area->widget);
   widget->ForgetLine();
   const TextArea::ProgramEdit edit(widget);
   QTextCursor cursor(widget->document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(AreaText(text));
+  cursor.insertText(text);
+}
+
+}  // namespace
+
+void AddTextAreaText(Gadget* area, const std::string& text) { AppendToArea(area, AreaText(text)); }
+
+void AddTextAreaPath(Gadget* area, const std::string& path) {
+  AppendToArea(area, QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void SetGadgetColor(Gadget* gadget, int r, int g, int b, int bg) {

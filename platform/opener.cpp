@@ -1,17 +1,21 @@
 /// @brief OpenURL: hands web addresses, files and programs to the desktop
-/// without a shell and without waiting; StartProgram, which tells when the
-/// program has ended.
+/// without a shell, and learns whether the opener took the address;
+/// StartProgram, which tells when the program has ended.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/system.hpp"
@@ -26,12 +30,24 @@ struct StartedProgram::State {
   std::mutex mutex;
   std::condition_variable end;
   bool ended = false;
+  /// Ended with status 0; false too for a program that never started.
+  bool succeeded = false;
 };
 
 namespace {
 
+// xdg-open ends within about a second when nothing can show the address
+// (0.7 s here, trying 16 browsers that are not there); when it starts a
+// browser itself it may stay for the browser's whole life. Three seconds
+// leave a busy machine room to say "no" and keep the user's wait short.
+constexpr int kOpenerAnswerMs = 3000;
+// Often enough that the caller's windows stay drawn and its clicks queued.
+constexpr int kOpenerLookMs = 20;
+
 std::mutex recorderMutex;
 std::function<void(const std::string&)> recorder;
+bool recorderShows = true;
+std::atomic<int> openerAnswerMs{kOpenerAnswerMs};
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -86,24 +102,50 @@ std::shared_ptr<StartedProgram::State> Start(const std::string& program, const s
   if (failed != 0) return EndedProgram();
   auto state = std::make_shared<StartedProgram::State>();
   std::thread([pid, state] {
-    ::waitpid(pid, nullptr, 0);
+    int status = 0;
+    pid_t reaped;
+    do {
+      reaped = ::waitpid(pid, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
     std::lock_guard lock(state->mutex);
     state->ended = true;
+    state->succeeded = reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     state->end.notify_all();
   }).detach();
   return state;
 }
 
-// Hands the argument to the test recorder when one is set; true when it did.
-bool Recorded(const std::string& argument) {
+// Hands the argument to the test recorder when one is set, and gives its
+// answer (shown or not); nothing when none is set.
+std::optional<bool> Recorded(const std::string& argument) {
   std::function<void(const std::string&)> record;
+  bool shows = true;
   {
     std::lock_guard lock(recorderMutex);
     record = recorder;
+    shows = recorderShows;
   }
-  if (!record) return false;
+  if (!record) return std::nullopt;
   record(argument);
-  return true;
+  return shows;
+}
+
+// Whether the started opener took the address: it ended with status 0, or it
+// still runs once its time to answer is over (it is then left to run, reaped
+// on its own thread). The caller's `meanwhile` runs between the looks.
+bool Shown(StartedProgram::State& opener, const std::function<void()>& meanwhile) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(openerAnswerMs.load());
+  for (;;) {
+    const Clock::duration left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return true;
+    {
+      std::unique_lock lock(opener.mutex);
+      const Clock::duration look = std::min<Clock::duration>(left, std::chrono::milliseconds(kOpenerLookMs));
+      if (opener.end.wait_for(lock, look, [&opener] { return opener.ended; })) return opener.succeeded;
+    }
+    if (meanwhile) meanwhile();
+  }
 }
 
 }  // namespace
@@ -123,14 +165,14 @@ StartedProgram StartProgram(const std::string& name) {
   if (!IsLocalProgram(name)) return StartedProgram(EndedProgram());
   std::error_code error;
   const std::string path = (std::filesystem::current_path(error) / name).string();
-  if (Recorded(path)) return StartedProgram(std::make_shared<StartedProgram::State>());
+  if (Recorded(path).has_value()) return StartedProgram(std::make_shared<StartedProgram::State>());
   return StartedProgram(Start(path, nullptr, false));
 }
 
-void OpenURL(const std::string& url) {
+bool OpenURL(const std::string& url, const std::function<void()>& meanwhile) {
   if (!IsAddress(url) && IsLocalProgram(url)) {
     StartProgram(url);
-    return;
+    return true;
   }
   std::string argument;
   namespace fs = std::filesystem;
@@ -143,15 +185,19 @@ void OpenURL(const std::string& url) {
   } else {
     argument = "http:" + url;
   }
-  if (!Recorded(argument)) Start("xdg-open", &argument, true);
+  if (const std::optional<bool> answer = Recorded(argument)) return *answer;
+  return Shown(*Start("xdg-open", &argument, true), meanwhile);
 }
 
 namespace testing {
 
-void SetOpenURLRecorder(std::function<void(const std::string&)> record) {
+void SetOpenURLRecorder(std::function<void(const std::string&)> record, bool shows) {
   std::lock_guard lock(recorderMutex);
   recorder = std::move(record);
+  recorderShows = shows;
 }
+
+void SetOpenerAnswerTime(int ms) { openerAnswerMs = ms > 0 ? ms : kOpenerAnswerMs; }
 
 }  // namespace testing
 

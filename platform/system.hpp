@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,14 +23,19 @@ struct DateAndTime {
 };
 DateAndTime CurrentDateAndTime();
 
-/// Hands a text to the desktop without waiting: "http:", "https:" and
-/// "file:" texts go to the desktop opener (xdg-open) as one argument, never
-/// through a shell; an executable file of the current folder is started
-/// directly, with no arguments, in the current folder; any other text becomes
-/// a file URL of its full path when such a file exists ("file://" + the path,
-/// percent-encoded but for letters, digits, "-._~/"), else "http:" + the text.
-/// Reports nothing.
-void OpenURL(const std::string& url);
+/// Hands a text to the desktop: "http:", "https:" and "file:" texts go to
+/// the desktop opener (xdg-open) as one argument, never through a shell; an
+/// executable file of the current folder is started directly, with no
+/// arguments, in the current folder, and never waited for (true); any other
+/// text becomes a file URL of its full path when such a file exists
+/// ("file://" + the path, percent-encoded but for letters, digits, "-._~/"),
+/// else "http:" + the text.
+/// True when the opener took the text: it ended with status 0, or it still
+/// runs after a few seconds (3 s; it is then left to run); false when it
+/// could not be started or ended with a failure status. While it waits, it
+/// calls `meanwhile` (when given) about every 20 ms, so that the caller can
+/// keep its windows drawn (PollWindowMessages: clicks are queued, none taken).
+bool OpenURL(const std::string& url, const std::function<void()>& meanwhile = {});
 /// True when OpenURL would start this text as a program of the current
 /// folder (an executable regular file there, named without a folder); a
 /// file without its execute bit is no program and would go to the opener.

@@ -38,8 +38,14 @@ void SetRequestFileAnswer(std::function<std::string(const FileRequest&)> answer)
 /// While set, OpenURL and StartProgram hand their argument (after their
 /// rules) to the recorder instead of starting anything: the opener's
 /// argument, or for a program of the current folder its full path; such a
-/// program never ends. An empty function restores it.
-void SetOpenURLRecorder(std::function<void(const std::string&)> recorder);
+/// program never ends. OpenURL then answers `shows` for the opener, as if it
+/// had taken the address (true) or refused it (false). An empty function
+/// restores it.
+void SetOpenURLRecorder(std::function<void(const std::string&)> recorder, bool shows = true);
+
+/// How long OpenURL waits for the opener's answer before it counts a
+/// running opener as having shown the address; 0 restores the 3 s.
+void SetOpenerAnswerTime(int ms);
 
 }  // namespace platform::testing
 

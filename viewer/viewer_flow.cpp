@@ -1,10 +1,14 @@
 /// @brief The viewer's flow.
 #include "viewer/viewer_flow.hpp"
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "bench/cipher.hpp"
+#include "bench/images/images.hpp"
+#include "bench/modal_window.hpp"
+#include "platform/events.hpp"
 #include "platform/gui.hpp"
 #include "platform/system.hpp"
 #include "viewer/report.hpp"
@@ -24,9 +28,20 @@ constexpr const char* kRequestTitle = "Load Profile";
 constexpr const char* kRequestFilters = "DB file:css;All Files:*";
 constexpr const char* kRequestStart = "/";
 
+constexpr const char* kNotShown = "No program could show the report. It is saved as:";
+
+/// The report is written whatever the opener did: when nothing could show
+/// it, the user learns where it is, on standard error and in a box.
+void SayWhereTheReportIs(const std::string& report) {
+  std::fprintf(stderr, "%s\n%s\n", kNotShown, report.c_str());
+  std::fflush(stderr);
+  ShowMessageBox("Report Not Shown", std::string(kNotShown) + "\r", report);
+}
+
 }  // namespace
 
 int ViewerMain() {
+  RegisterImages();
   platform::InitGui();
   profileLines = ProfileLines{};
   return ViewProfile();
@@ -45,7 +60,8 @@ int ViewProfile() {
   if (!ProfilePasses(profileLines)) return kExitOk;
 
   WriteReport(profilePath, profileLines);
-  platform::OpenURL(profilePath + ".html");
+  const std::string report = ReportPath(profilePath);
+  if (!platform::OpenURL(report, platform::PollWindowMessages)) SayWhereTheReportIs(report);
   return kExitOk;
 }
 

@@ -258,7 +258,9 @@ TEST(ProfileFiles, ProfileIsFlushedToTheDiskAndAFailedFlushLeavesNothing) {
     const std::vector<std::string> order{"", folder.path().string()};
     EXPECT_EQ(flushed, std::vector<std::string>(order.begin(), order.begin() + (c.failing == 1 ? 1 : 2)));
     EXPECT_EQ(entries.front(), (std::vector<std::string>{name + ".css", name + ".tmp"}));
-    if (entries.size() > 1) EXPECT_EQ(entries[1], std::vector<std::string>{name + ".css"}) << "plain copy gone";
+    if (entries.size() > 1) {
+      EXPECT_EQ(entries[1], std::vector<std::string>{name + ".css"}) << "plain copy gone";
+    }
     if (c.failing == 0) {
       EXPECT_TRUE(result.ok) << result.error;
       EXPECT_EQ(folder.Entries(), std::vector<std::string>{name + ".css"});

@@ -2,6 +2,7 @@
 /// and the event loop's rules, on the real program offscreen.
 #include "bench/startup.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QRect>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include "bench/test_runner.hpp"
 #include "program_fixture.hpp"
 #include "tests/bench/dialog_harness.hpp"
+#include "tests/support/files.hpp"
 
 namespace vantorin {
 namespace {
@@ -151,6 +153,92 @@ TEST_F(StartUpTest, WebButtonsOpenTheirPagesOnEveryPress) {
   const std::string host = std::string("http://") + webHost;
   EXPECT_EQ(testing::OpenedUrls(), (std::vector<std::string>{host + "/vt_online.html", host + "/webvtrn/update.htm",
                                                              host + "/vantorin_eng.htm", host + "/vt_online.html"}));
+}
+
+// The recorder that start-up set, answering as an opener that shows pages or
+// as one that cannot.
+void RecordPages(bool shown) {
+  platform::testing::SetOpenURLRecorder([](const std::string& url) { testing::OpenedUrls().push_back(url); }, shown);
+}
+
+// Nothing could show the page: a box names its address; OK or its close box
+// ends it, and the program goes on.
+TEST_F(StartUpTest, PageThatNothingCouldShowIsNamedInABox) {
+  RecordPages(false);
+  testing::OpenedUrls().clear();
+  const std::string host = std::string("http://") + webHost;
+  const struct {
+    platform::Gadget* button;
+    const char* path;
+    bool closeBox;
+  } cases[] = {{publishButton, "/vt_online.html", false},
+               {updatesButton, "/webvtrn/update.htm", true},
+               {donateButton, "/vantorin_eng.htm", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QString message;
+    testing::Script({{"Page Not Shown", [&message, &c] {
+                        QWidget* box = testing::FindWindow("Page Not Shown");
+                        message = testing::AreaText(box);
+                        if (c.closeBox) {
+                          testing::CloseBox(box);
+                        } else {
+                          testing::Click(testing::Named<QAbstractButton>(box, "OK"));
+                        }
+                      }}});
+    testing::ClickOnClearedQueue(c.button);
+    ASSERT_TRUE(RunLoopUntil(testing::ScriptDone));
+    EXPECT_EQ(message.toStdString(), "No program could show the page:\n" + host + c.path);
+    EXPECT_EQ(testing::OpenedUrls().back(), host + c.path);
+    EXPECT_EQ(testing::FindWindow("Page Not Shown"), nullptr);
+    EXPECT_TRUE(Widget(mainWindow)->isVisible());
+  }
+  EXPECT_TRUE(testing::FinishScript());
+  EXPECT_EQ(testing::OpenedUrls().size(), 3u);
+  RecordPages(true);
+}
+
+// A real opener still busy when its time is over has shown the page: no box.
+// While it is waited for, Qt goes on (a timer of the test fires) and a click
+// on another page button is queued, ahead of the ticks that came meanwhile
+// (whose pumps would take it), then handled after the first.
+TEST_F(StartUpTest, ClickWhileTheOpenerIsWaitedForIsKept) {
+  const testing::TempFolder bin;
+  testing::WriteBytes(bin / "xdg-open",
+                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + bin / "opened" + "\"\nexec /bin/sleep 1\n");
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH");
+  ::setenv("PATH", (bin.path().string() + ":" + oldPath).c_str(), 1);
+  platform::testing::SetOpenURLRecorder({});
+  platform::testing::SetOpenerAnswerTime(300);
+
+  bool inUpdates = false;
+  bool clickedInUpdates = false;
+  QTimer::singleShot(50, [&] {
+    clickedInUpdates = inUpdates;
+    testing::Click(donateButton);
+  });
+  testing::ClickOnClearedQueue(updatesButton);
+  const auto opened = [&bin] {
+    return std::filesystem::exists(bin / "opened") && std::ranges::count(testing::ReadBytes(bin / "opened"), '\n') == 2;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!opened() && std::chrono::steady_clock::now() < end) {
+    platform::WaitEvent();
+    inUpdates = platform::EventID() == platform::EVENT_GADGETACTION && platform::EventSource() == updatesButton;
+    HandleEvent();
+    inUpdates = false;
+  }
+  ASSERT_TRUE(opened()) << "the two pages did not reach the opener within 60 s; it got: "
+                        << (std::filesystem::exists(bin / "opened") ? testing::ReadBytes(bin / "opened") : "nothing");
+  EXPECT_TRUE(clickedInUpdates) << "the click was taken while Updates waited for the opener";
+  const std::string host = std::string("http://") + webHost;
+  EXPECT_EQ(testing::ReadBytes(bin / "opened"), host + "/webvtrn/update.htm\n" + host + "/vantorin_eng.htm\n");
+  EXPECT_EQ(testing::FindWindow("Page Not Shown"), nullptr);
+
+  platform::testing::SetOpenerAnswerTime(0);
+  RecordPages(true);
+  ::setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST_F(StartUpTest, ActionsAndClosesFromOtherGadgetsDoNothing) {

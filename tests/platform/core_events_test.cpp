@@ -122,4 +122,18 @@ TEST_F(EventsTest, SystemHooksAreUsed) {
   EXPECT_EQ(hooks::woken, 1);
 }
 
+// A wait that is no pump handles window messages only: a click made then
+// queues ahead of the ticks posted meanwhile, which come at the next poll.
+TEST_F(EventsTest, PollWindowMessagesLeavesPostedTicksForLater) {
+  hooks::processed = 2;
+  SetSystemHooks({hooks::Process, hooks::Wait, hooks::Wake});
+  PostFromThread(EVENT_TIMERTICK, &a);
+  PollWindowMessages();
+  EXPECT_EQ(hooks::processed, 3);
+  EXPECT_EQ(QueuedEvents(), 1);
+  PollSystem();
+  EXPECT_EQ(PollEvent(), EVENT_GADGETACTION);
+  EXPECT_EQ(PollEvent(), EVENT_TIMERTICK);
+}
+
 }  // namespace

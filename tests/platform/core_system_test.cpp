@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +154,60 @@ TEST_F(OpenURLTest, RuleTable) {
     EXPECT_EQ(recorded_, program ? std::vector{c.argument} : std::vector<std::string>{});
     EXPECT_EQ(started.WaitForEnd(0), !program);
   }
+}
+
+// Stand-ins for xdg-open on a PATH of their own: a failure status, an end by
+// a signal or no opener at all is "not shown"; status 0 is "shown" as soon as
+// it comes, and an opener still running when its time is over has taken the
+// address. Each gets the address as its one argument, shell characters and all.
+TEST_F(OpenURLTest, TellsWhetherTheOpenerTookTheAddress) {
+  platform::testing::SetOpenURLRecorder({});
+  const std::string oldPath = std::getenv("PATH");
+  fs::create_directory("bin");
+  ::setenv("PATH", (dir_ / "bin").c_str(), 1);
+  const std::string url = "http://example.org/a b;$(exit 1)'\"`";
+  constexpr int kLong = 60000;
+  const struct {
+    const char* what;
+    const char* script;  // null: no opener on PATH
+    int answerMs;
+    bool shown;
+  } cases[] = {
+      {"fails", "exit 1", kLong, false},
+      {"ends by a signal", "kill -9 $$", kLong, false},
+      {"shows and ends", "exit 0", kLong, true},
+      {"still runs", "echo $$ > pid.tmp && /bin/mv pid.tmp pid && exec /bin/sleep 60", 300, true},
+      {"none on PATH", nullptr, kLong, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("bin/xdg-open");
+    fs::remove("argument");
+    if (c.script != nullptr)
+      Put("bin/xdg-open", std::string("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > argument\n") + c.script + "\n", true);
+    platform::testing::SetOpenerAnswerTime(c.answerMs);
+    int looks = 0;
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(OpenURL(url, [&looks] { ++looks; }), c.shown);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(kLong / 2))
+        << "answered at the opener's end, not at the end of its time";
+    if (c.script != nullptr) {
+      std::ifstream in("argument");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "1|" + url);
+    }
+    if (c.answerMs != kLong) {
+      EXPECT_GT(looks, 0) << "the caller's function ran while the opener was waited for";
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!fs::exists("pid") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::ifstream in("pid");
+      pid_t pid = 0;
+      ASSERT_TRUE(in >> pid);
+      EXPECT_EQ(::kill(pid, SIGTERM), 0) << "still running after the answer";
+    }
+  }
+  platform::testing::SetOpenerAnswerTime(0);
+  ::setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST_F(OpenURLTest, StartsALocalProgramInTheCurrentFolderWithoutWaiting) {

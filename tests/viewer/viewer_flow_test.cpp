@@ -6,11 +6,17 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
 
+#include "bench/images/images.hpp"
+#include "platform/gui.hpp"
 #include "platform/system.hpp"
 #include "platform/testing.hpp"
 #include "tests/support/deadline.hpp"
@@ -197,6 +203,16 @@ TEST_F(ViewerFlow, AnyFileNameGetsHtmlAppended) {
   EXPECT_EQ(opened, std::vector<std::string>{FileURL(folder / "profile.dat.html")});
 }
 
+// A profile whose name leaves no room for ".html": its report, under the
+// name cut to fit, is the one handed to the opener.
+TEST_F(ViewerFlow, ProfileOfTheLongestNameOpensItsCutReport) {
+  Choose(std::string(251, 'b') + ".css", ReadBytes(kData / "sample.css"));
+  EXPECT_EQ(ViewProfile(), 0);
+  const std::string report = folder / (std::string(250, 'b') + ".html");
+  EXPECT_EQ(ReadBytes(report), ReadBytes(kData / "sample.css.html"));
+  EXPECT_EQ(opened, std::vector<std::string>{FileURL(report)});
+}
+
 TEST_F(ViewerFlow, LongProfileFillsTheSlotsAndStopsAtTheLast) {
   std::vector<std::string> lines = SampleLines();
   for (int n = 20; n <= 450; ++n) lines.push_back("line " + std::to_string(n));
@@ -211,6 +227,53 @@ TEST_F(ViewerFlow, ViewerMainShowsNoWindowOfItsOwn) {
   EXPECT_EQ(ViewerMain(), 0);
   ASSERT_NE(QApplication::instance(), nullptr);
   EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+// Nothing could show the report: it stays written, its path goes to standard
+// error and into a box of the viewer's own, which OK or its close box ends;
+// the run still ends with status 0. A UTF-8 file name shows as such.
+TEST_F(ViewerFlow, ReportThatNothingCouldShowIsNamedOnStandardErrorAndInABox) {
+  RegisterImages();
+  platform::InitGui();
+  platform::testing::SetOpenURLRecorder([this](const std::string& url) { opened.push_back(url); }, false);
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "OK");
+    opened.clear();
+    Choose("d\xC3\xA9j\xC3\xA0 vu.css", ReadBytes(kData / "sample.css"));
+    const std::string report = answer + ".html";
+    QString message;
+    bool reportWritten = false;
+    QTimer answerBox;
+    QObject::connect(&answerBox, &QTimer::timeout, [&] {
+      for (QWidget* box : QApplication::topLevelWidgets()) {
+        if (!box->isVisible() || box->windowTitle() != "Report Not Shown") continue;
+        answerBox.stop();
+        message = box->findChild<QPlainTextEdit*>()->toPlainText();
+        reportWritten = std::filesystem::exists(report);
+        if (closeBox) {
+          box->close();
+        } else {
+          QTest::mouseClick(box->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        }
+      }
+    });
+    answerBox.start(5);
+    ::testing::internal::CaptureStderr();
+    {
+      const testing::Deadline bound(60, "the box of a report that nothing could show");
+      EXPECT_EQ(ViewProfile(), 0);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string text = "No program could show the report. It is saved as:";
+    // Qt's offscreen notes may follow.
+    EXPECT_TRUE(said.starts_with(text + "\n" + report + "\n")) << said;
+    EXPECT_EQ(message, QString::fromStdString(text + "\n") + QString::fromUtf8(report)) << "no box, or not this text";
+    EXPECT_TRUE(reportWritten) << "the report was written before the box";
+    EXPECT_EQ(ReadBytes(report), ReadBytes(kData / "sample.css.html"));
+    EXPECT_EQ(opened, std::vector<std::string>{FileURL(report)});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "the box is gone once answered";
+  }
 }
 
 // The text as a regular expression that matches it literally.
