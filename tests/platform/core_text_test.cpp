@@ -2,6 +2,9 @@
 /// to the file-name limit.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "platform/text.hpp"
 
 using namespace platform;
@@ -49,6 +52,12 @@ TEST(TextTest, FitFileNameCutsOnlyTheNameAtAWholeCharacter) {
     for (std::size_t i = 0; i < n; ++i) out += text;
     return out;
   };
+  // Appended part by part: "a" + std::string trips a false -Wrestrict in GCC 12 at -O3.
+  auto join = [](std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& part : parts) out += part;
+    return out;
+  };
   const struct {
     const char* what;
     std::string path;
@@ -58,13 +67,13 @@ TEST(TextTest, FitFileNameCutsOnlyTheNameAtAWholeCharacter) {
       {"fits", "data/p.css", 5, "data/p.css"},
       {"fits exactly", repeat("a", 250), 5, repeat("a", 250)},
       {"one byte over", repeat("a", 251), 5, repeat("a", 250)},
-      {"the folder does not count", "/" + repeat("f", 300) + "/" + repeat("a", 255), 5,
-       "/" + repeat("f", 300) + "/" + repeat("a", 250)},
-      {"a letter's two bytes kept whole", "a" + repeat(e, 127), 5, "a" + repeat(e, 124)},
+      {"the folder does not count", join({"/", repeat("f", 300), "/", repeat("a", 255)}), 5,
+       join({"/", repeat("f", 300), "/", repeat("a", 250)})},
+      {"a letter's two bytes kept whole", join({"a", repeat(e, 127)}), 5, join({"a", repeat(e, 124)})},
       {"a letter that fits whole", repeat(e, 127), 5, repeat(e, 125)},
-      {"three- and four-byte characters", repeat("\xE2\x82\xAC", 84) + "\xF0\x9F\x98\x80", 5,
+      {"three- and four-byte characters", join({repeat("\xE2\x82\xAC", 84), "\xF0\x9F\x98\x80"}), 5,
        repeat("\xE2\x82\xAC", 83)},
-      {"no room at all", "data/" + repeat("a", 10), 255, "data/"},
+      {"no room at all", join({"data/", repeat("a", 10)}), 255, "data/"},
       {"a suffix past the limit", "x", 300, ""},
       {"no suffix", repeat("a", 256), 0, repeat("a", 255)},
   };
