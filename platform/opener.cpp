@@ -36,11 +36,13 @@ struct StartedProgram::State {
 
 namespace {
 
-// xdg-open ends within about a second when nothing can show the address
-// (0.7 s here, trying 16 browsers that are not there); when it starts a
-// browser itself it may stay for the browser's whole life. Three seconds
-// leave a busy machine room to say "no" and keep the user's wait short.
-constexpr int kOpenerAnswerMs = 3000;
+// xdg-open ends within about a second when nothing can show the address on
+// a quiet machine (0.7 s here, trying 16 browsers that are not there), but
+// under an X display on a busy one it took up to 3.2 s (load 17 on 8
+// processors); when it starts a browser itself it may stay for the browser's
+// whole life. Ten seconds leave a busy machine room to say "no"; the
+// caller's windows stay drawn meanwhile.
+constexpr int kOpenerAnswerMs = 10000;
 // Often enough that the caller's windows stay drawn and its clicks queued.
 constexpr int kOpenerLookMs = 20;
 

@@ -31,7 +31,7 @@ DateAndTime CurrentDateAndTime();
 /// ("file://" + the path, percent-encoded but for letters, digits, "-._~/"),
 /// else "http:" + the text.
 /// True when the opener took the text: it ended with status 0, or it still
-/// runs after a few seconds (3 s; it is then left to run); false when it
+/// runs after a few seconds (10 s; it is then left to run); false when it
 /// could not be started or ended with a failure status. While it waits, it
 /// calls `meanwhile` (when given) about every 20 ms, so that the caller can
 /// keep its windows drawn (PollWindowMessages: clicks are queued, none taken).

@@ -44,7 +44,7 @@ void SetRequestFileAnswer(std::function<std::string(const FileRequest&)> answer)
 void SetOpenURLRecorder(std::function<void(const std::string&)> recorder, bool shows = true);
 
 /// How long OpenURL waits for the opener's answer before it counts a
-/// running opener as having shown the address; 0 restores the 3 s.
+/// running opener as having shown the address; 0 restores the 10 s.
 void SetOpenerAnswerTime(int ms);
 
 }  // namespace platform::testing
